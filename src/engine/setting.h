@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tarnel {
+
+// The parameter snapshot handed to the engine with every block, in normalised form:
+// decay (0..1 over 1..3.8 s), mix (0..1), output (0..1 over -24..+24 dB),
+// pre-delay (sqrt of the fraction of 200 ms), bass cut (step 0..3).
+struct Setting {
+    double decay;
+    double mix;
+    double output;
+    double preDelay;
+    double bassCut;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,33 @@
+// The library's only export: the CLAP entry table and the plug-in factory.
+#include <cstring>
+
+#include "plugin.h"
+
+namespace {
+
+uint32_t fac_count(const clap_plugin_factory_t*) { return 1; }
+
+const clap_plugin_descriptor_t* fac_desc(const clap_plugin_factory_t*, uint32_t index) {
+    return index == 0 ? &DESC : nullptr;
+}
+
+// [main-thread]
+const clap_plugin_t* create(const clap_plugin_factory_t*, const clap_host_t* host, const char* plugin_id) {
+    if (!plugin_id || std::strcmp(plugin_id, PLUGIN_ID) != 0) return nullptr;
+    return createInstance(host);
+}
+
+const clap_plugin_factory_t FACTORY = {fac_count, fac_desc, create};
+
+bool entry_init(const char*) { return true; }
+void entry_deinit() {}
+
+const void* entry_factory(const char* factory_id) {
+    if (factory_id && std::strcmp(factory_id, CLAP_PLUGIN_FACTORY_ID) == 0) return &FACTORY;
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const clap_plugin_entry_t clap_entry = {
+    TARNEL_CLAP_VERSION, entry_init, entry_deinit, entry_factory};

@@ -1,0 +1,11 @@
+#pragma once
+
+// The static extension tables, one per CLAP extension, shared by all instances.
+#include "plugin.h"
+
+extern const clap_plugin_params_t EXT_PARAMS;
+extern const clap_plugin_audio_ports_t EXT_PORTS;
+extern const clap_plugin_configurable_audio_ports_t EXT_CAP;
+extern const clap_plugin_state_t EXT_STATE;
+extern const clap_plugin_latency_t EXT_LATENCY;
+extern const clap_plugin_tail_t EXT_TAIL;

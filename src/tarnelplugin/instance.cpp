@@ -1,0 +1,62 @@
+// Creation, destruction and extension lookup of an instance.
+#include <cstring>
+#include <new>
+
+#include "extensions.h"
+#include "host.h"
+#include "lifecycle.h"
+#include "params.h"
+#include "process.h"
+
+namespace {
+
+// [main-thread]
+bool pl_init(const clap_plugin_t*) { return true; }
+
+// [main-thread]
+void pl_main(const clap_plugin_t*) {}
+
+// [main-thread]
+void pl_destroy(const clap_plugin_t* plugin) {
+    Plugin* p = &rec(plugin);
+    if (const clap_host_timer_support_t* timers = hostTimers(*p); timers && p->timerId != CLAP_INVALID_ID)
+        timers->unregister_timer(p->host, p->timerId);
+    p->timerId = CLAP_INVALID_ID;
+    stopAll(*p);
+    delete p;
+}
+
+struct ExtEntry {
+    const char* id;
+    const void* table;
+};
+
+const ExtEntry EXTENSIONS[] = {
+    {CLAP_EXT_LATENCY, &EXT_LATENCY},
+    {CLAP_EXT_TAIL, &EXT_TAIL},
+    {CLAP_EXT_PARAMS, &EXT_PARAMS},
+    {CLAP_EXT_AUDIO_PORTS, &EXT_PORTS},
+    {CLAP_EXT_CONFIGURABLE_AUDIO_PORTS, &EXT_CAP},
+    {CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT, &EXT_CAP},
+    {CLAP_EXT_STATE, &EXT_STATE},
+};
+
+// [thread-safe]
+const void* pl_ext(const clap_plugin_t*, const char* id) {
+    if (!id) return nullptr;
+    for (const ExtEntry& e : EXTENSIONS)
+        if (std::strcmp(id, e.id) == 0) return e.table;
+    return nullptr;
+}
+
+}  // namespace
+
+const clap_plugin_t* createInstance(const clap_host_t* host) {
+    Plugin* p = new (std::nothrow) Plugin;
+    if (!p) return nullptr;
+    p->host = host;
+    for (int id = 0; id < PARAM_COUNT; ++id) p->values[id].store(PD[id].def);
+    p->plugin = {&DESC,    p,        pl_init, pl_destroy,  pl_activate, pl_deactivate,
+                 pl_start, pl_stop,  pl_reset, pl_process, pl_ext,      pl_main};
+    return &p->plugin;
+}

@@ -1,0 +1,65 @@
+// Activation, deactivation, start, stop and reset; the latency and tail extensions.
+#include "lifecycle.h"
+
+#include <cmath>
+
+#include "extensions.h"
+#include "params.h"
+
+void stopAll(Plugin& p) {
+    if (p.worker) {
+        Worker& w = *p.worker;
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.stop.exchange(true);
+        }
+        w.cv.notify_all();
+        if (w.thread.joinable()) w.thread.join();
+        p.worker.reset();
+    }
+    p.engine.reset();
+}
+
+// [main-thread & !active]
+bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint32_t) {
+    Plugin& p = rec(plugin);
+    p.sampleRate = sample_rate;
+    stopAll(p);
+    // The engine is not built yet: the instance stays inactive and processes silence.
+    return false;
+}
+
+// [main-thread & active]
+void pl_deactivate(const clap_plugin_t* plugin) {
+    Plugin& p = rec(plugin);
+    p.active.exchange(false);
+    stopAll(p);
+}
+
+// [audio-thread]
+bool pl_start(const clap_plugin_t* plugin) {
+    rec(plugin).resetRequest.exchange(true);
+    return true;
+}
+
+// [audio-thread]
+void pl_stop(const clap_plugin_t*) {}
+
+// [audio-thread]
+void pl_reset(const clap_plugin_t* plugin) { rec(plugin).resetRequest.exchange(true); }
+
+namespace {
+
+// [main-thread]
+uint32_t g_latency(const clap_plugin_t*) { return 0; }
+
+// [main-thread & audio-thread] The full 8-second response plus the pre-delay and a margin.
+uint32_t g_tail(const clap_plugin_t* plugin) {
+    const Plugin& p = rec(plugin);
+    return uint32_t(std::lround((p.values[P_PREDELAY].load() * 0.001 + 8.0 + 0.1) * p.sampleRate));
+}
+
+}  // namespace
+
+const clap_plugin_latency_t EXT_LATENCY = {g_latency};
+const clap_plugin_tail_t EXT_TAIL = {g_tail};

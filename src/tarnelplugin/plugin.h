@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "../clap/clap_abi.h"
+#include "../engine/reverb.h"
+#include "../engine/setting.h"
+#include "../engine/worker.h"
+
+// The plug-in identifier. Hosts store it in their projects: it never changes.
+inline constexpr char PLUGIN_ID[] = "com.orbwell.tarnel9";
+inline constexpr int PARAM_COUNT = 5;
+
+extern const clap_plugin_descriptor_t DESC;
+
+// One instance. A plain record: every CLAP callback finds it through plugin_data.
+struct Plugin {
+    // One editor event waiting to be reported to the host.
+    struct GuiEv {
+        int32_t param;
+        double value;
+        int32_t kind;  // GUI_VALUE, GUI_BEGIN or GUI_END
+    };
+
+    std::atomic<uint32_t> inChannels{2};
+    std::atomic<uint32_t> outChannels{2};
+    clap_plugin_t plugin{};
+    const clap_host_t* host = nullptr;
+    double sampleRate = 48000;
+    std::unique_ptr<tarnel::Reverb> engine;
+    std::unique_ptr<Worker> worker;
+    std::atomic<double> values[PARAM_COUNT];
+    std::atomic<bool> paramsChanged{true};
+    std::atomic<bool> resetRequest{true};
+    std::atomic<bool> active{false};
+    std::atomic<double> cpuLoad{0};
+    std::vector<float> inL, inR;    // audio-thread scratch: the block's input
+    std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
+    int64_t quietSamples = 0;
+    std::atomic<bool> idle{false};
+    tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
+    std::atomic<double> currentDecay{2.0};
+    std::atomic<bool> damperMoving{false};
+    clap_id timerId = CLAP_INVALID_ID;
+    std::mutex queueMutex;  // guards guiEvents and gestureParam
+    std::recursive_mutex guiMutex;
+    std::deque<GuiEv> guiEvents;
+    int32_t gestureParam = -1;
+    double guiW = 1400;
+    double guiH = 0;
+};
+
+enum { GUI_VALUE = 0, GUI_BEGIN = 1, GUI_END = 2 };
+
+inline Plugin& rec(const clap_plugin_t* p) { return *static_cast<Plugin*>(p->plugin_data); }
+
+// [main-thread] Allocates an instance with every field at its creation value.
+const clap_plugin_t* createInstance(const clap_host_t* host);

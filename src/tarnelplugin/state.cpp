@@ -1,0 +1,85 @@
+// Saving and loading the five parameter values as a short text.
+#include "state.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "extensions.h"
+#include "params.h"
+
+std::string stateText(const Plugin& p) {
+    char buf[1024];
+    size_t used = 0;
+    for (int id = 0; id < PARAM_COUNT; ++id) {
+        const int n = std::snprintf(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.values[id].load());
+        if (n > 0) used += std::min(size_t(n), sizeof buf - 1 - used);
+    }
+    return std::string(buf, used);
+}
+
+void applyStateText(Plugin& p, const std::string& text) {
+    bool seen[PARAM_COUNT] = {};
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        // An id that does not fit in 32 bits is skipped rather than wrapped onto a parameter.
+        const long long id = std::strtoll(line.substr(0, eq).c_str(), nullptr, 10);
+        const double value = std::strtod(line.c_str() + eq + 1, nullptr);
+        if (id < 0 || id >= PARAM_COUNT || !std::isfinite(value)) continue;
+        p.values[id].exchange(clampToRow(int(id), value));
+        seen[id] = true;
+    }
+    for (int id = 0; id < PARAM_COUNT; ++id)
+        if (!seen[id]) p.values[id].exchange(PD[id].def);
+    p.paramsChanged.exchange(true);
+    if (p.worker) p.worker->request(p.values[P_DECAY].load(), true);
+}
+
+namespace {
+
+// [main-thread]
+bool st_save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
+    try {
+        const std::string text = stateText(rec(plugin));
+        size_t done = 0;
+        while (done < text.size()) {
+            const int64_t n = stream->write(stream, text.data() + done, text.size() - done);
+            if (n <= 0) return false;
+            done += std::min<uint64_t>(uint64_t(n), text.size() - done);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// [main-thread]
+bool st_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
+    try {
+        std::string text;
+        char buf[256];
+        for (;;) {
+            const int64_t n = stream->read(stream, buf, sizeof buf);
+            if (n <= 0) break;
+            text.append(buf, std::min<uint64_t>(uint64_t(n), sizeof buf));
+            if (text.size() > STATE_MAX_BYTES) return false;
+        }
+        applyStateText(rec(plugin), text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+const clap_plugin_state_t EXT_STATE = {st_save, st_load};

@@ -1,0 +1,117 @@
+// The editor's value and gesture callbacks and their report to the host.
+#include <gtest/gtest.h>
+
+#include "gui_queue.h"
+#include "params.h"
+#include "test_host.h"
+
+using namespace testhost;
+
+namespace {
+
+struct QueueFixture : ::testing::Test {
+    FakeHost host;
+    const clap_plugin_t* plugin = createInstance(&host.host);
+    Plugin& p = rec(plugin);
+    ~QueueFixture() override { plugin->destroy(plugin); }
+
+    // What the host receives at the next flush, as "b0 v0=1.5 e0" and so on.
+    std::string flushed() {
+        OutputEvents out;
+        EXT_PARAMS.flush(plugin, nullptr, &out.list);
+        std::string s;
+        for (auto& r : out.records) {
+            if (!s.empty()) s += ' ';
+            if (r.type == CLAP_EVENT_PARAM_VALUE) {
+                EXPECT_EQ(r.size, 56u);
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "v%u=%g", r.param, r.value);
+                s += buf;
+            } else {
+                EXPECT_EQ(r.size, 20u);
+                s += (r.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "b" : "e") + std::to_string(r.param);
+            }
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(QueueFixture, drag_is_one_gesture_around_its_values) {
+    editorGesture(p, 2, true);
+    editorSetValue(p, 2, 40);
+    editorSetValue(p, 2, 45);
+    editorGesture(p, 2, false);
+    EXPECT_EQ(flushed(), "b2 v2=40 v2=45 e2");
+    EXPECT_EQ(host.flushRequests, 4);
+    EXPECT_EQ(p.values[2].load(), 45);
+    EXPECT_TRUE(p.paramsChanged.load());
+}
+
+TEST_F(QueueFixture, value_without_gesture_is_wrapped_and_clamped) {
+    editorSetValue(p, 1, 7);
+    EXPECT_EQ(flushed(), "b1 v1=3 e1");
+    EXPECT_EQ(p.values[1].load(), 3);
+}
+
+TEST_F(QueueFixture, unchanged_value_sends_nothing) {
+    p.paramsChanged = false;
+    editorSetValue(p, 2, 30);
+    editorSetValue(p, 0, 0.5);  // clamps to 1.0, then differs from 2.0
+    editorSetValue(p, 0, 0.2);  // clamps to 1.0 again: unchanged
+    EXPECT_EQ(flushed(), "b0 v0=1 e0");
+    EXPECT_EQ(host.flushRequests, 1);
+}
+
+TEST_F(QueueFixture, gesture_transitions) {
+    struct Case {
+        std::vector<std::pair<int, bool>> gestures;
+        const char* expect;
+    } cases[] = {
+        {{{0, true}, {2, true}}, "b0 e0 b2"},
+        {{{3, true}, {3, true}}, "b3 e3 b3"},
+        {{{2, true}, {4, false}}, "b2"},
+        {{{5, true}, {-1, true}, {1, false}}, ""},
+    };
+    for (const Case& c : cases) {
+        p.gestureParam = -1;
+        for (auto [id, begin] : c.gestures) editorGesture(p, id, begin);
+        EXPECT_EQ(flushed(), c.expect);
+    }
+}
+
+TEST_F(QueueFixture, closing_the_editor_mid_drag_ends_the_gesture) {
+    editorGesture(p, 4, true);
+    editorSetValue(p, 4, -6);
+    const int before = host.flushRequests;
+    editorClosed(p);
+    EXPECT_EQ(host.flushRequests, before + 1);
+    EXPECT_EQ(flushed(), "b4 v4=-6 e4");
+    editorClosed(p);  // nothing open any more
+    EXPECT_EQ(host.flushRequests, before + 1);
+}
+
+TEST_F(QueueFixture, flush_without_list_or_host_params_drops_or_keeps_events) {
+    host.offerParams = false;
+    editorSetValue(p, 3, 10);
+    EXPECT_EQ(host.flushRequests, 0);  // no params extension: nothing asked
+    EXT_PARAMS.flush(plugin, nullptr, nullptr);
+    EXPECT_EQ(flushed(), "");
+
+    editorSetValue(p, 3, 20);
+    OutputEvents refusing;
+    refusing.refuse = true;
+    EXT_PARAMS.flush(plugin, nullptr, &refusing.list);
+    EXPECT_EQ(flushed(), "");  // refused events are not queued again
+}
+
+TEST_F(QueueFixture, process_delivers_queued_events_while_inactive) {
+    editorSetValue(p, 2, 50);
+    AudioBlock block(2, 2, 16);
+    OutputEvents out;
+    block.process.out_events = &out.list;
+    EXPECT_EQ(plugin->process(plugin, &block.process), CLAP_PROCESS_CONTINUE);
+    ASSERT_EQ(out.records.size(), 3u);
+    EXPECT_EQ(out.records[1].value, 50);
+}

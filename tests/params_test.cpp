@@ -1,0 +1,157 @@
+// The five parameters through the host's params extension.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "test_host.h"
+
+using namespace testhost;
+
+namespace {
+
+struct ParamsFixture : ::testing::Test {
+    Library lib;
+    FakeHost host;
+    Instance inst{lib, host};
+    const clap_plugin_params_t* params = inst.params();
+
+    void send(InputEvents& ev) { params->flush(inst.plugin, &ev.list, nullptr); }
+};
+
+struct InfoRow {
+    const char* name;
+    double min, max, def;
+    uint32_t flags;
+};
+
+const InfoRow INFO[] = {
+    {"Decay (s at 500 Hz)", 1.0, 3.8, 2.0, CLAP_PARAM_IS_AUTOMATABLE},
+    {"Bass cut", 0.0, 3.0, 0.0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_ENUM},
+    {"Mix (%)", 0.0, 100.0, 30.0, CLAP_PARAM_IS_AUTOMATABLE},
+    {"Pre-delay (ms)", 0.0, 200.0, 0.0, CLAP_PARAM_IS_AUTOMATABLE},
+    {"Output (dB)", -24.0, 24.0, 0.0, CLAP_PARAM_IS_AUTOMATABLE},
+};
+
+}  // namespace
+
+TEST_F(ParamsFixture, info_table_and_defaults) {
+    ASSERT_EQ(params->count(inst.plugin), 5u);
+    for (uint32_t i = 0; i < 5; ++i) {
+        clap_param_info_t info;
+        std::memset(&info, 0x5a, sizeof info);
+        ASSERT_TRUE(params->get_info(inst.plugin, i, &info));
+        EXPECT_EQ(info.id, i);
+        EXPECT_EQ(info.flags, INFO[i].flags) << i;
+        EXPECT_EQ(info.cookie, nullptr);
+        EXPECT_STREQ(info.name, INFO[i].name);
+        EXPECT_STREQ(info.module, "Tarnel 9");
+        EXPECT_EQ(info.module[1023], 0);  // the record was cleared first
+        EXPECT_EQ(info.min_value, INFO[i].min);
+        EXPECT_EQ(info.max_value, INFO[i].max);
+        EXPECT_EQ(info.default_value, INFO[i].def);
+        EXPECT_EQ(inst.value(i), INFO[i].def);
+    }
+}
+
+TEST_F(ParamsFixture, unknown_index_answers_false_and_writes_nothing) {
+    clap_param_info_t info;
+    std::memset(&info, 0x5a, sizeof info);
+    EXPECT_FALSE(params->get_info(inst.plugin, 5, &info));
+    EXPECT_EQ(info.id, 0x5a5a5a5au);
+    double v = 7;
+    EXPECT_FALSE(params->get_value(inst.plugin, 5, &v));
+    EXPECT_FALSE(params->text_to_value(inst.plugin, 5, "1", &v));
+    EXPECT_EQ(v, 7);
+    char buf[8] = "keep";
+    EXPECT_FALSE(params->value_to_text(inst.plugin, 0xffffffffu, 1.0, buf, sizeof buf));
+    EXPECT_STREQ(buf, "keep");
+}
+
+TEST_F(ParamsFixture, display_texts) {
+    struct Case {
+        clap_id id;
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, 2.0, "2.00 s at 500 Hz (3.8 s at 125 Hz, 0.90 s at 4 kHz)"},
+        {0, 1.0, "1.00 s at 500 Hz (1.9 s at 125 Hz, 0.40 s at 4 kHz)"},
+        {0, 3.8, "3.80 s at 500 Hz (6.9 s at 125 Hz, 2.28 s at 4 kHz)"},
+        {0, 4.1, "4.10 s at 500 Hz (7.3 s at 125 Hz, 2.53 s at 4 kHz)"},
+        {1, 1.6, "2 (200 Hz)"},
+        {1, -0.7, "0 (off)"},
+        {1, 7, "3 (400 Hz)"},
+        {1, 1.0, "1 (100 Hz)"},
+        {2, 30, "30.0 %"},
+        {2, 150, "150.0 %"},  // the given value, not clamped
+        {3, 12.4, "12 ms"},
+        {4, 0, "+0.0 dB"},
+        {4, -3.25, "-3.2 dB"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(inst.text(c.id, c.value), c.text) << c.id << " " << c.value;
+    EXPECT_EQ(inst.text(0, 2.0, 8), "2.00 s ");
+    EXPECT_EQ(inst.text(0, 2.0, 1), "");
+}
+
+TEST_F(ParamsFixture, text_parsing) {
+    struct Case {
+        clap_id id;
+        const char* text;
+        double value;
+    } cases[] = {
+        {1, "3 (400 Hz)", 3}, {1, "2 (200 Hz) and more", 2}, {1, "2", 2}, {1, "1 (100", 1},
+        {1, "x", 0},          {1, "0 (off)", 0},             {2, "150", 150}, {2, "  42.5 %", 42.5},
+        {0, "2.5 s at 500 Hz", 2.5}, {4, "-6.0 dB", -6}, {3, "", 0},   {3, "ms", 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_TRUE(params->text_to_value(inst.plugin, c.id, c.text, &v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.id << " '" << c.text << "'";
+    }
+}
+
+TEST_F(ParamsFixture, value_events_are_clamped_and_last_wins) {
+    InputEvents ev;
+    ev.value(0, 5.0);
+    ev.value(4, -30);
+    ev.value(3, 250);
+    ev.value(2, 10);
+    ev.value(2, 60, 17);
+    ev.value(1, 2.7);  // stored unrounded
+    send(ev);
+    EXPECT_EQ(inst.value(0), 3.8);
+    EXPECT_EQ(inst.value(4), -24);
+    EXPECT_EQ(inst.value(3), 200);
+    EXPECT_EQ(inst.value(2), 60);
+    EXPECT_EQ(inst.value(1), 2.7);
+}
+
+TEST_F(ParamsFixture, unusable_events_change_nothing) {
+    InputEvents ev;
+    ev.value(2, std::numeric_limits<double>::quiet_NaN());
+    ev.value(2, std::numeric_limits<double>::infinity());
+    ev.value(4, -std::numeric_limits<double>::infinity());
+    ev.value(5, 1.0);
+    ev.value(0xffffffffu, 1.0);
+    ev.mod(2, 50);
+    clap_event_param_value_t foreign{};
+    foreign.header = {sizeof foreign, 0, 1, CLAP_EVENT_PARAM_VALUE, 0};  // another event space
+    foreign.param_id = 2;
+    foreign.value = 90;
+    ev.add(&foreign, sizeof foreign);
+    clap_event_note_t note{};
+    note.header = {sizeof note, 0, 0, CLAP_EVENT_NOTE_ON, 0};
+    ev.add(&note, sizeof note);
+    send(ev);
+    for (clap_id i = 0; i < 5; ++i) EXPECT_EQ(inst.value(i), INFO[i].def) << i;
+}
+
+TEST_F(ParamsFixture, flush_tolerates_null_lists_and_needs_no_activation) {
+    params->flush(inst.plugin, nullptr, nullptr);
+    InputEvents ev;
+    ev.value(2, 45);
+    OutputEvents out;
+    params->flush(inst.plugin, &ev.list, &out.list);
+    EXPECT_EQ(inst.value(2), 45);
+    EXPECT_TRUE(out.records.empty());
+}

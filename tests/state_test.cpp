@@ -1,0 +1,128 @@
+// Saving and loading the state text through the host's streams.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "test_host.h"
+
+using namespace testhost;
+
+namespace {
+
+struct StateFixture : ::testing::Test {
+    Library lib;
+    FakeHost host;
+    Instance inst{lib, host};
+    const clap_plugin_state_t* state = inst.state();
+
+    std::string save() {
+        OutStream out;
+        EXPECT_TRUE(state->save(inst.plugin, &out.stream));
+        return out.data;
+    }
+    bool load(const std::string& text) {
+        InStream in(text);
+        return state->load(inst.plugin, &in.stream);
+    }
+    void set(clap_id id, double v) {
+        InputEvents ev;
+        ev.value(id, v);
+        inst.params()->flush(inst.plugin, &ev.list, nullptr);
+    }
+    std::vector<double> values() {
+        std::vector<double> v;
+        for (clap_id i = 0; i < 5; ++i) v.push_back(inst.value(i));
+        return v;
+    }
+};
+
+const char DEFAULT_TEXT[] = "0=2\n1=0\n2=30\n3=0\n4=0\n";
+
+}  // namespace
+
+TEST_F(StateFixture, defaults_save_as_the_21_byte_text_and_load_back) {
+    EXPECT_EQ(save(), DEFAULT_TEXT);
+    EXPECT_EQ(save().size(), 21u);
+    set(2, 70);
+    ASSERT_TRUE(load(DEFAULT_TEXT));
+    EXPECT_EQ(values(), (std::vector<double>{2, 0, 30, 0, 0}));
+}
+
+TEST_F(StateFixture, values_survive_bit_for_bit) {
+    set(0, 2.5);
+    set(1, 2.7);
+    set(2, 33.3);
+    set(3, 1.0 / 3.0);
+    set(4, -23.999999999999996);
+    const std::vector<double> before = values();
+    const std::string text = save();
+    EXPECT_NE(text.find("0=2.5\n"), std::string::npos);
+    EXPECT_NE(text.find("2=33.299999999999997\n"), std::string::npos);
+    set(2, 0);
+    ASSERT_TRUE(load(text));
+    EXPECT_EQ(values(), before);
+}
+
+TEST_F(StateFixture, lenient_reader_table) {
+    struct Case {
+        const char* text;
+        std::vector<double> expect;
+    } cases[] = {
+        {"", {2, 0, 30, 0, 0}},
+        {"2=55\n", {2, 0, 55, 0, 0}},
+        {"4=99\n0=0.5\n1=2.7", {1, 2.7, 30, 0, 24}},
+        {"7=1\n-1=3\nx\n", {2, 0, 30, 0, 0}},
+        {"=5\n", {3.8, 0, 30, 0, 0}},
+        {"0=inf\n", {2, 0, 30, 0, 0}},
+        {"0=nan\n2=-nan\n", {2, 0, 30, 0, 0}},
+        {"3=120\r\n", {2, 0, 30, 120, 0}},
+        {"  2 =  12.5xyz\n2=13\n", {2, 0, 13, 0, 0}},
+        // Ids beyond 32 bits are skipped, never wrapped onto a parameter.
+        {"4294967296=3\n4294967298=50\n-4294967294=3\n", {2, 0, 30, 0, 0}},
+        {"99999999999999999999999=3\n", {2, 0, 30, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        set(2, 77);  // something to overwrite
+        ASSERT_TRUE(load(c.text)) << c.text;
+        EXPECT_EQ(values(), c.expect) << "'" << c.text << "'";
+    }
+}
+
+TEST_F(StateFixture, size_limit_is_65536_bytes) {
+    std::string exact = "2=40\n";
+    exact.resize(65536, 'x');
+    ASSERT_TRUE(load(exact));
+    EXPECT_EQ(inst.value(2), 40);
+
+    std::string tooLong = "2=60\n";
+    tooLong.resize(65537, 'x');
+    set(0, 3.0);
+    EXPECT_FALSE(load(tooLong));
+    EXPECT_EQ(inst.value(2), 40);
+    EXPECT_EQ(inst.value(0), 3.0);
+}
+
+TEST_F(StateFixture, chunked_failing_and_refusing_streams) {
+    set(2, 12);
+    OutStream slow;
+    slow.chunk = 3;
+    ASSERT_TRUE(state->save(inst.plugin, &slow.stream));
+    EXPECT_EQ(slow.data, "0=2\n1=0\n2=12\n3=0\n4=0\n");
+    EXPECT_EQ(slow.calls, 7);
+
+    OutStream refusing;
+    refusing.refuse = true;
+    EXPECT_FALSE(state->save(inst.plugin, &refusing.stream));
+    EXPECT_EQ(refusing.calls, 1);
+
+    InStream chunked("0=3\n2=44\n4=-1\n");
+    chunked.chunk = 3;
+    ASSERT_TRUE(state->load(inst.plugin, &chunked.stream));
+    EXPECT_EQ(values(), (std::vector<double>{3, 0, 44, 0, -1}));
+
+    // A read error ends the text: what arrived before it is parsed.
+    InStream failing("2=20\n3=50\n");
+    failing.failAt = 8;
+    ASSERT_TRUE(state->load(inst.plugin, &failing.stream));
+    EXPECT_EQ(values(), (std::vector<double>{2, 0, 20, 5, 0}));
+}
