@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 // The plate's loss model, shared by the parameter texts, the synthesis, the decay
 // worker and the editor's RT60 graph: loss(f) = thermo(f) + damper * sqrt(f / 500 Hz)
 // + 11.8 * (f / 10 kHz)^2 in 1/s, and a mode's reverberation time is LN_1E6 / loss(f).
@@ -37,6 +40,34 @@ inline BandDecays bandDecays(double seconds) {
     if (a > 0)
         return {LN_1E6 / (DAMPER_AT_125 * a + THERMO_125 + HF_125), LN_1E6 / (DAMPER_AT_4K * a + THERMO_4K + HF_4K)};
     return {UNDAMPED_T125, UNDAMPED_T4K};
+}
+
+}  // namespace tarnel::loss
+
+#include "plate.h"
+
+namespace tarnel::loss {
+
+// (2 pi 500 Hz)^2
+inline constexpr double OMEGA2_500 = 9869604.401089357;
+
+// Thermoelastic loss at angular frequency squared `omega2` (1/s): a relaxation with
+// time constant h^2/c that rises as omega^2 and levels off above about 118 Hz.
+inline double thermo(const Plate& p, double omega2) {
+    const double c = p.thermoDiff, h = p.thickness;
+    return p.thermoDelta * omega2 * c / (2 * (c * c / (h * h) + omega2 * (h * h)));
+}
+
+// The energy decay rate X(f) of a mode at f Hz with the given damper term (1/s).
+inline double rate(const Plate& p, double damper, double f) {
+    const double x = f / 10000;
+    const double w = 2 * M_PI * f;
+    return p.hfLoss * (x * x) + damper * (f > 0 ? std::sqrt(f / 500) : 0.0) + thermo(p, w * w);
+}
+
+// The damper term that makes the decay time at 500 Hz equal `decay` seconds.
+inline double damperFor(const Plate& p, double decay) {
+    return std::max(0.0, LN_1E6 / decay - thermo(p, OMEGA2_500) - p.hfLoss * 0.05 * 0.05);
 }
 
 }  // namespace tarnel::loss

@@ -1,0 +1,195 @@
+// Preparing and running the impulse-response synthesis, phase by phase.
+#include "ir_job.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "loss.h"
+#include "synth_kernels.h"
+
+namespace tarnel {
+
+void IRJob::setup(double sampleRate) {
+    rate = sampleRate;
+    std::vector<Mode>(tarnel::modes(plate)).swap(modes);
+    irLen = int32_t(std::lround(8 * rate));
+    const int32_t t = int32_t(1.07 * irLen);
+    fftSize = 1;
+    if (t > 1) {
+        fftSize = 2;
+        while (fftSize < t) fftSize *= 2;
+    }
+    fft.build(fftSize);
+    headLen = int32_t(std::lround(0.12 * rate));
+    spectrum.assign(size_t(fftSize), cfloat(0, 0));
+    headL.assign(size_t(headLen), 0.0);
+    headR.assign(size_t(headLen), 0.0);
+    outL.assign(size_t(irLen), 0.0f);
+    outR.assign(size_t(irLen), 0.0f);
+    state = Idle;
+}
+
+void IRJob::start(double seconds) {
+    decay = seconds;
+    damper = loss::damperFor(plate, seconds);
+    state = Head;
+    index = 0;
+    pos = 0;
+    std::fill(spectrum.begin(), spectrum.end(), cfloat(0, 0));
+    std::fill(headL.begin(), headL.end(), 0.0);
+    std::fill(headR.begin(), headR.end(), 0.0);
+}
+
+bool IRJob::work(long budget) {
+    if (budget < 1) return state == Done;
+    if (state == Head && !runHead(budget)) return false;
+    if (state == Spectrum && !runSpectrum(budget)) return false;
+    if (state == Reorder && !runReorder(budget)) return false;
+    if (state == Stages && !runStages(budget)) return false;
+    if (state == Finish) runFinish(budget);
+    return state == Done;
+}
+
+// Each run* returns true when its phase is complete and budget remains for the next.
+
+bool IRJob::runHead(long& budget) {
+    const auto& k = kernels::best();
+    const int32_t count = int32_t(modes.size());
+    while (index < count) {
+        const Mode& mode = modes[size_t(index)];
+        const double f = mode.freq;
+        const double r = std::exp(-0.5 * loss::rate(plate, damper, f) / rate);
+        const double omega = 2 * M_PI * f;
+        k.head(headL.data(), headR.data(), headLen, {r, omega / rate, double(mode.left), double(mode.right)});
+        ++index;
+        budget -= headLen;
+        if (index == count) break;
+        if (budget <= 0) return false;
+    }
+    state = Spectrum;
+    index = 0;
+    return budget > 0;
+}
+
+bool IRJob::runSpectrum(long& budget) {
+    const auto& k = kernels::best();
+    const int32_t count = int32_t(modes.size());
+    const int32_t n = fftSize;
+    const double binHz = rate / n;
+    const double e = std::exp(-1 / (0.015 * rate));
+    while (index < count) {
+        const Mode& mode = modes[size_t(index)];
+        const double f = mode.freq;
+        const double sigma = 0.5 * loss::rate(plate, damper, f);
+        const double r = std::exp(-sigma / rate);
+        const double g = f / binHz;
+        const double w = std::max(63.66197723675813, 30 * sigma / (2 * M_PI)) / binHz;
+        // The band in double first: at very low rates g and w exceed the int32 range.
+        const double hw = std::max(32.0, std::ceil(w));
+        const double loBin = std::max(std::floor(g) - hw, 1.0);
+        const double hiBin = std::min(std::ceil(g) + hw, double(n / 2 - 1));
+        if (hiBin < loBin) {  // the mode lies above this rate's Nyquist limit: nothing to add
+            ++index;
+            if (index == count) break;
+            continue;
+        }
+        const int32_t lo = int32_t(loBin), hi = int32_t(hiBin);
+
+        kernels::SpectrumMode m{};
+        m.n = n;
+        m.lo = lo;
+        m.hi = hi;
+        const double weight[3] = {1, -2, 1};
+        m.base[0] = r;
+        m.base[1] = r * e;
+        m.base[2] = r * e * e;
+        const double c2g = std::cos(2 * M_PI * g), s2g = std::sin(2 * M_PI * g);
+        for (int j = 0; j < 3; ++j) {
+            const double pj = std::pow(m.base[j], n);
+            m.numRe[j] = weight[j] * (1 - pj * c2g);
+            m.numIm[j] = -weight[j] * pj * s2g;
+        }
+        m.phi = 2 * M_PI * (g - lo) / n;
+        m.rc = std::cos(-2 * M_PI / n);
+        m.rs = std::sin(-2 * M_PI / n);
+        m.a = 0.5 * mode.left;
+        m.b = 0.5 * mode.right;
+        k.spectrum(spectrum.data(), m);
+
+        ++index;
+        budget -= 4L * (hi - lo + 1);
+        if (index == count) break;
+        if (budget <= 0) return false;
+    }
+    state = Reorder;
+    return budget > 0;
+}
+
+bool IRJob::runReorder(long& budget) {
+    reorder(fft, spectrum.data());
+    budget -= fftSize;
+    state = Stages;
+    index = 0;
+    return budget > 0;
+}
+
+bool IRJob::runStages(long& budget) {
+    const int32_t c = fft.n / 2;
+    while (index < fft.bits) {
+        const int32_t end = std::min<long>(c, pos + std::max<long>(1024, std::min<long>(c, budget)));
+        butterflies(fft, spectrum.data(), index, pos, end, true);
+        budget -= 2L * (end - pos);
+        if (end < c) {
+            pos = end;
+        } else {
+            pos = 0;
+            ++index;
+        }
+        if (index < fft.bits && budget <= 0) return false;
+    }
+    state = Finish;
+    index = 0;
+    return budget > 0;
+}
+
+void IRJob::runFinish(long& budget) {
+    const int32_t len = irLen, z = headLen;
+    const int32_t n1 = int32_t(std::lround(0.1 * rate)), n7 = int32_t(std::lround(7 * rate));
+    const float inv = 1.0f / float(fftSize);
+    double energy = 0;
+    for (int32_t j = 0; j < len; ++j) {
+        const double yL = double(spectrum[size_t(j)].real() * inv);
+        const double yR = double(spectrum[size_t(j)].imag() * inv);
+        double vL = yL, vR = yR;
+        if (j < z) {
+            if (j < n1) {
+                vL = headL[size_t(j)];
+                vR = headR[size_t(j)];
+            } else {
+                // Raised-cosine crossfade from the exact head to the spectral synthesis.
+                const double t = 0.5 - 0.5 * std::cos(M_PI * (j - n1) / (z - n1));
+                vL = (1 - t) * headL[size_t(j)] + t * yL;
+                vR = (1 - t) * headR[size_t(j)] + t * yR;
+            }
+        }
+        if (j >= n7) {
+            const double fade = 0.5 * std::cos(M_PI * (j - n7) / (len - n7)) + 0.5;
+            vL *= fade;
+            vR *= fade;
+        }
+        outL[size_t(j)] = float(vL);
+        outR[size_t(j)] = float(vR);
+        energy += 0.5 * (vL * vL + vR * vR);
+    }
+    if (energy < 1e-30) energy = 1e-30;
+    gain = std::sqrt(std::sqrt(0.5 * decay) / energy);
+    const float g = float(gain);
+    for (int32_t j = 0; j < len; ++j) {
+        outL[size_t(j)] *= g;
+        outR[size_t(j)] *= g;
+    }
+    budget -= 4L * len;
+    state = Done;
+}
+
+}  // namespace tarnel

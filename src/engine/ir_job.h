@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fft.h"
+#include "plate.h"
+
+namespace tarnel {
+
+// The budgeted synthesis of the plate's stereo impulse response. `setup` sizes
+// everything for a rate; each run then goes through the phases below in `work`.
+struct IRJob {
+    enum Phase : int32_t { Idle = 0, Head = 1, Spectrum = 2, Reorder = 3, Stages = 4, Finish = 5, Done = 6 };
+
+    int32_t state = Idle;
+    int32_t index = 0;  // mode (Head, Spectrum) or transform stage (Stages)
+    int32_t pos = 0;    // butterfly within the stage (Stages)
+    double decay = 2.0;
+    double damper = 0;
+    double rate = 48000;
+    int32_t fftSize = 0;
+    int32_t headLen = 0;
+    int32_t irLen = 0;
+    Fft fft;
+    std::vector<cfloat> spectrum;     // left in the real part, right in the imaginary part
+    std::vector<double> headL, headR;  // the exactly computed first 120 ms
+    std::vector<float> outL, outR;     // the finished response
+    std::vector<Mode> modes;
+    Plate plate;
+    double gain = 1.0;
+
+    // Prepares the job for `rate` Hz; leaves it idle.
+    void setup(double sampleRate);
+
+    // Starts a run for `seconds` at 500 Hz: sets the decay, its damper term and clears
+    // the accumulators.
+    void start(double seconds);
+
+    // Advances by about `budget` units (a started unit is always finished); true when done.
+    bool work(long budget);
+
+private:
+    bool runHead(long& budget);
+    bool runSpectrum(long& budget);
+    bool runReorder(long& budget);
+    bool runStages(long& budget);
+    void runFinish(long& budget);
+};
+
+}  // namespace tarnel

@@ -1,0 +1,38 @@
+#include "plate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnel {
+
+std::vector<Mode> modes(const Plate& p) {
+    const double pi = M_PI;
+    const double dflex = p.youngs * p.thickness * p.thickness * p.thickness / (12 * (1 - p.poisson * p.poisson));
+    const double beta = dflex / (p.density * p.thickness);
+    const double tau = p.tension / (p.density * p.thickness);
+    const double omegaMax = 2 * pi * p.fmax;
+    const double omegaMax2 = omegaMax * omegaMax;
+    // Stops once the bending term of kx alone is past the limit.
+    auto beyond = [&](int m) {
+        const double kx = m * pi / p.lx;
+        return beta * kx * kx * kx * kx > omegaMax2;
+    };
+
+    std::vector<Mode> out;
+    for (int m = 1; !beyond(m); ++m) {
+        for (int n = 1;; ++n) {
+            const double kx = m * pi / p.lx, ky = n * pi / p.ly;
+            const double k2 = kx * kx + ky * ky;
+            const double omega = std::sqrt(beta * k2 * k2 + tau * k2);
+            if (omega > omegaMax) break;
+            const double se = std::sin(m * pi * p.exciterX) * std::sin(n * pi * p.exciterY);
+            out.push_back({float(omega / (2 * pi)),
+                           float(se * std::sin(m * pi * p.leftX) * std::sin(n * pi * p.leftY)),
+                           float(se * std::sin(m * pi * p.rightX) * std::sin(n * pi * p.rightY))});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Mode& a, const Mode& b) { return a.freq < b.freq; });
+    return out;
+}
+
+}  // namespace tarnel

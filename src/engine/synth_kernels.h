@@ -1,0 +1,33 @@
+#pragma once
+
+// The two per-mode loops of the synthesis, with a vector version chosen at run time.
+#include "fft.h"
+
+namespace tarnel::kernels {
+
+// Adds r^k cos(k theta) * (left, right) to head[k] for k = 0 .. len-1.
+struct HeadMode {
+    double r, theta, left, right;
+};
+
+// Adds one mode's closed-form spectrum to bins lo..hi and their mirrors N-k.
+struct SpectrumMode {
+    int32_t n, lo, hi;
+    double phi;          // phasor angle at bin lo
+    double rc, rs;       // one bin's rotation
+    double base[3];      // r, r e, r e^2
+    double numRe[3], numIm[3];
+    double a, b;         // half the left and right couplings
+};
+
+struct Table {
+    void (*head)(double* headL, double* headR, int32_t len, const HeadMode& m);
+    void (*spectrum)(cfloat* spectrum, const SpectrumMode& m);
+};
+
+// The fastest version this processor runs.
+const Table& best();
+// The plain version, for every x86-64 processor.
+const Table& generic();
+
+}  // namespace tarnel::kernels

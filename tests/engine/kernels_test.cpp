@@ -1,0 +1,108 @@
+// The vectorised per-mode loops against the plain arithmetic they replace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "synth_kernels.h"
+
+using namespace tarnel;
+using namespace tarnel::kernels;
+
+namespace {
+
+// y0 = 1, y1 = r c, yk = 2 r c y(k-1) - r^2 y(k-2).
+std::vector<double> headByRecurrence(const HeadMode& m, int len) {
+    std::vector<double> y(static_cast<size_t>(len));
+    const double c = std::cos(m.theta);
+    for (int k = 0; k < len; ++k)
+        y[k] = k == 0 ? 1 : k == 1 ? m.r * c : 2 * m.r * c * y[k - 1] - m.r * m.r * y[k - 2];
+    return y;
+}
+
+// Bin by bin, with one complex division per damped exponential.
+std::vector<std::complex<double>> spectrumByBins(const SpectrumMode& m) {
+    std::vector<std::complex<double>> out;
+    double c = std::cos(m.phi), s = std::sin(m.phi);
+    for (int k = m.lo; k <= m.hi; ++k) {
+        std::complex<double> sum = 0;
+        for (int j = 0; j < 3; ++j)
+            sum += std::complex<double>(m.numRe[j], m.numIm[j]) / (1.0 - m.base[j] * std::complex<double>(c, s));
+        out.push_back(sum);
+        const double nc = m.rc * c - m.rs * s;
+        s = m.rc * s + m.rs * c;
+        c = nc;
+    }
+    return out;
+}
+
+SpectrumMode sampleMode(int n, double g, double r, double e, int hw) {
+    SpectrumMode m{};
+    m.n = n;
+    m.lo = std::max(int(std::floor(g)) - hw, 1);
+    m.hi = std::min(int(std::ceil(g)) + hw, n / 2 - 1);
+    const double w[3] = {1, -2, 1};
+    m.base[0] = r;
+    m.base[1] = r * e;
+    m.base[2] = r * e * e;
+    for (int j = 0; j < 3; ++j) {
+        const double p = std::pow(m.base[j], n);
+        m.numRe[j] = w[j] * (1 - p * std::cos(2 * M_PI * g));
+        m.numIm[j] = -w[j] * p * std::sin(2 * M_PI * g);
+    }
+    m.phi = 2 * M_PI * (g - m.lo) / n;
+    m.rc = std::cos(-2 * M_PI / n);
+    m.rs = std::sin(-2 * M_PI / n);
+    m.a = 0.5 * 0.3;
+    m.b = -0.5 * 0.7;
+    return m;
+}
+
+}  // namespace
+
+TEST(Kernels, head_matches_the_two_term_recurrence) {
+    for (const Table* t : {&generic(), &best()}) {
+        for (HeadMode m : {HeadMode{0.99999, 0.001, 0.4, -0.2}, HeadMode{0.9995, 2.3, -1.0, 0.5},
+                           HeadMode{0.98, 3.1, 0.25, 0.25}}) {
+            for (int len : {0, 1, 5, 16, 33, 5760}) {
+                std::vector<double> hl(size_t(len) + 1, 1.0), hr(size_t(len) + 1, -1.0);
+                t->head(hl.data(), hr.data(), len, m);
+                const std::vector<double> y = headByRecurrence(m, len);
+                for (int k = 0; k < len; ++k) {
+                    ASSERT_NEAR(hl[k], 1.0 + m.left * y[k], 1e-9) << k;
+                    ASSERT_NEAR(hr[k], -1.0 + m.right * y[k], 1e-9) << k;
+                }
+                EXPECT_EQ(hl[size_t(len)], 1.0);  // nothing past the head
+            }
+        }
+    }
+}
+
+TEST(Kernels, spectrum_matches_bin_by_bin_division) {
+    const int n = 1 << 16;
+    const double e = std::exp(-1 / (0.015 * 48000));
+    for (const Table* t : {&generic(), &best()}) {
+        for (SpectrumMode m : {sampleMode(n, 1000.25, 0.99995, e, 700), sampleMode(n, 40.0, 0.9999999, e, 32),
+                               sampleMode(n, n / 2 - 3.5, 0.999, e, 40)}) {
+            std::vector<cfloat> spec(static_cast<size_t>(n));
+            t->spectrum(spec.data(), m);
+            const auto ref = spectrumByBins(m);
+            for (int k = m.lo; k <= m.hi; ++k) {
+                const std::complex<double> s = ref[size_t(k - m.lo)];
+                const std::complex<double> ab(m.a, m.b);
+                const std::complex<double> up = ab * s, down = ab * std::conj(s);
+                const double tol = 1e-5 * (std::abs(s) + 1e-3);
+                ASSERT_NEAR(spec[k].real(), up.real(), tol) << k;
+                ASSERT_NEAR(spec[k].imag(), up.imag(), tol) << k;
+                ASSERT_NEAR(spec[n - k].real(), down.real(), tol) << k;
+                ASSERT_NEAR(spec[n - k].imag(), down.imag(), tol) << k;
+            }
+            EXPECT_EQ(spec[m.lo - 1], cfloat(0, 0));
+            if (m.hi + 1 < n / 2) {
+                EXPECT_EQ(spec[m.hi + 1], cfloat(0, 0));
+            }
+            EXPECT_EQ(spec[0], cfloat(0, 0));
+        }
+    }
+}
