@@ -1,8 +1,111 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "fft.h"
+#include "ir_job.h"
+#include "ir_set.h"
+#include "partitioner.h"
+#include "setting.h"
+
 namespace tarnel {
 
-// The real-time convolution engine, built at activation.
-class Reverb {};
+// The high-pass corner per bass-cut step, Hz.
+inline constexpr double BASSCUT[4] = {20, 100, 200, 400};
+
+// The real-time engine: zero-latency partitioned convolution with the plate's stereo IR
+// (256 direct taps, 31 short partitions of 256, long partitions of 4096), two IR sets
+// with a click-free switch, pre-delay, bass cut, mix and output, and a rate reduction for
+// host rates of 88 kHz and above. Everything is sized when it is built; processing
+// never allocates.
+class Reverb {
+public:
+    // Transforms.
+    Fft shortFft, longFft;
+    int32_t longFdlLen = 0;
+
+    // Convolution working state.
+    std::vector<float> directHist;  // 512: every sample at directPos and directPos + 256
+    int32_t directPos = 0;
+    std::vector<float> shortIn;     // 512: previous block, current block
+    std::vector<float> longIn;      // 8192: previous cycle, current cycle
+    int32_t blockPos = 0;           // samples into the current 256-sample block
+    int32_t longStep = 0;           // blocks into the current long cycle of 16
+    std::vector<cfloat> shortFdl;   // ring of 31 short input spectra
+    std::vector<cfloat> longFdl;    // ring of longFdlLen long input spectra
+    int32_t shortFdlPos = 0, longFdlPos = 0;  // newest slot; the rings run backwards
+    std::vector<cfloat> shortAcc[2], longAcc[2];
+    std::vector<cfloat> shortWork, longWork;
+    std::vector<float> shortOut[2][2];     // [set][channel]: played during the current block
+    std::vector<float> longOutPlay[2][2];  // played during the current long cycle
+    std::vector<float> longOutNext[2][2];  // prepared for the next long cycle
+
+    // IR sets and their producers.
+    IRSet sets[2];
+    bool setLive[2] = {false, false};
+    Partitioner part;
+    IRJob job;
+
+    // Rates and rate conversion.
+    double hostRate = 0;
+    double rate = 0;
+    int32_t factor = 1;
+    int32_t phase = 0;
+    int32_t interpFactor = 1;
+    int32_t firLen = 0;
+    int32_t firTaps = 0;
+    std::vector<double> fir;
+    std::vector<double> decimHist;                // 2 x firLen
+    std::vector<double> interpHistL, interpHistR;  // 2 x firTaps
+    int32_t decimPos = 0, interpPos = 0;
+    double upL[16] = {}, upR[16] = {};
+
+    // IR switching.
+    int32_t activeSet = 0;
+    bool fading = false;
+    int32_t fadeWait = 0;  // long-cycle ends still to pass before the crossfade
+    int32_t fadeLen = 0;
+    int32_t fadePos = 0;
+    double activeDecay = 0, incomingDecay = 0;
+    std::vector<float> pendingL, pendingR;  // a finished IR waiting for the partitioner
+    double pendingDecay = 0;
+    bool pending = false;
+
+    // Pre-delay, bass cut, output.
+    std::vector<float> preDelayLine;
+    int32_t preDelayPos = 0;
+    double preDelayNow = 0, preDelayTarget = 0;
+    double bassY[2] = {}, bassX[2] = {};
+    double bassCoef = 0;
+    int32_t bassStep = 0;
+    double mixNow = -1, gainNow = -1;
+    int64_t partBudget = 3000;
+
+    // Construction at activation, on the main thread.
+    // Rates, filter, every buffer and table, for a host rate; the IR is still silence.
+    void configure(double sampleRate);
+    // Synthesises the IR for a decay parameter (seconds) and installs it in both sets.
+    void synthesiseFirst(double decay);
+    // Partitions a given IR (its buffers are exchanged) and installs it in both sets.
+    void installFirst(std::vector<float>& left, std::vector<float>& right, double decay);
+
+    // [audio-thread] One engine sample of the wet path.
+    void wetStep(double x, double& outL, double& outR);
+    // [audio-thread] One host block: background work, targets, then the samples.
+    void process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting);
+    // [audio-thread] Forgets the signal history; the IR sets and any switch stay.
+    void clearHistory();
+
+    // Engine busy: a new IR still to partition or to fade in.
+    bool busy() const { return pending || part.busy || fading || fadeWait != 0; }
+
+private:
+    void blockEnd(const bool processed[2]);
+    void designFilter(int32_t m);
+    void runBackgroundWork(int blocks);
+    void takeTargets(const Setting& setting, double& mix, double& gain);
+    void rateConvertedStep(double x, double& wL, double& wR);
+};
 
 }  // namespace tarnel

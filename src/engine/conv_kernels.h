@@ -1,0 +1,17 @@
+#pragma once
+
+// The inner loops of the real-time convolution, with a vector version chosen at run time.
+#include "fft.h"
+
+namespace tarnel::conv {
+
+// acc[i] += x[i] * h[i] for i < n (complex, single precision).
+void cmac(cfloat* acc, const cfloat* x, const cfloat* h, int32_t n);
+
+// Both channels of a 256-tap FIR at once: sum of taps[k] * newest[-k] for k < 256.
+void dot256(const float* tapsL, const float* tapsR, const float* newest, float& outL, float& outR);
+
+// The unscaled transform in place, forward or inverse.
+void transform(const Fft& f, cfloat* x, bool inverse);
+
+}  // namespace tarnel::conv

@@ -1,0 +1,89 @@
+#include "partitioner.h"
+
+#include <algorithm>
+
+#include "conv_kernels.h"
+
+namespace tarnel {
+
+void Partitioner::configure(int32_t length) {
+    len = length;
+    index = stage = 0;
+    busy = false;
+    srcL.assign(size_t(len), 0.0f);
+    srcR.assign(size_t(len), 0.0f);
+    shortFft.build(SHORT_FFT);
+    longFft.build(LONG_FFT);
+    out.directL.assign(DIRECT_TAPS, 0.0f);
+    out.directR.assign(DIRECT_TAPS, 0.0f);
+    out.shortSpec.assign(size_t(SHORT_PARTS) * SHORT_FFT, cfloat(0, 0));
+    out.longCount = longPartitions(len);
+    out.longSpec.assign(size_t(out.longCount) * LONG_FFT, cfloat(0, 0));
+}
+
+void Partitioner::start(std::vector<float>& left, std::vector<float>& right, double irDecay) {
+    srcL.swap(left);  // the caller gets the previous IR's buffers back
+    srcR.swap(right);
+    index = 0;
+    stage = 0;
+    decay = irDecay;
+    busy = true;
+}
+
+// Samples first..first+count-1 of the IR as left + i*right, zero past the IR's end,
+// followed by `count` zeros; then the forward transform.
+static void fillPartition(cfloat* bins, const std::vector<float>& l, const std::vector<float>& r, int32_t len,
+                          int32_t first, int32_t count, const Fft& fft) {
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t k = first + j;
+        bins[j] = k < len ? cfloat(l[size_t(k)], r[size_t(k)]) : cfloat(0, 0);
+    }
+    std::fill(bins + count, bins + 2 * count, cfloat(0, 0));
+    conv::transform(fft, bins, false);
+}
+
+void Partitioner::makeShort(int32_t p) {
+    fillPartition(&out.shortSpec[size_t(p) * SHORT_FFT], srcL, srcR, len, SHORT_BLOCK * (p + 1), SHORT_BLOCK,
+                  shortFft);
+}
+
+void Partitioner::makeLong(int32_t p) {
+    fillPartition(&out.longSpec[size_t(p) * LONG_FFT], srcL, srcR, len, LONG_START + LONG_BLOCK * p, LONG_BLOCK,
+                  longFft);
+}
+
+bool Partitioner::work(long budget) {
+    if (!busy) return true;
+    if (budget <= 0) return false;
+    if (stage == 0) {
+        // Samples past the IR's end count as zero here too.
+        for (int32_t k = 0; k < DIRECT_TAPS; ++k) {
+            out.directL[size_t(k)] = k < len ? srcL[size_t(k)] : 0.0f;
+            out.directR[size_t(k)] = k < len ? srcR[size_t(k)] : 0.0f;
+        }
+        index = 0;
+        stage = 1;
+    }
+    if (stage == 1) {
+        while (index < SHORT_PARTS) {
+            makeShort(index);
+            ++index;
+            budget -= SHORT_COST;
+            if (index < SHORT_PARTS && budget <= 0) return false;
+        }
+        stage = 2;
+        index = 0;
+        if (budget <= 0) return false;
+    }
+    while (index < out.longCount) {
+        makeLong(index);
+        ++index;
+        budget -= LONG_COST;
+        if (index >= out.longCount) break;
+        if (budget <= 0) return false;
+    }
+    busy = false;
+    return true;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,143 @@
+// Building the engine for a host rate at activation.
+#include <algorithm>
+#include <cmath>
+
+#include "loss.h"
+#include "reverb.h"
+
+namespace tarnel {
+
+namespace {
+
+// I0 as the sum of its first 39 even terms.
+double besselI0(double x) {
+    double sum = 1, term = 1;
+    for (int j = 2; j <= 78; j += 2) {
+        term *= (x / j) * (x / j);
+        sum += term;
+    }
+    return sum;
+}
+
+}  // namespace
+
+// A Kaiser-windowed sinc low-pass for 90 dB stop-band attenuation, cut off at the
+// engine's Nyquist frequency, shared by the decimator and the interpolator.
+void Reverb::designFilter(int32_t m) {
+    const double tw = rate - 36000 > 2000 ? rate - 36000 : 2000;
+    const double x = 14.357078426905355 * tw / hostRate;
+    const int32_t t = int32_t(std::ceil(82.05 / x));
+    firTaps = (t + m) / m;
+    firLen = m * firTaps;
+    const double q = rate / hostRate;
+    fir.assign(size_t(firLen), 0.0);
+    double sum = 0;
+    for (int32_t i = 0; i < firLen; ++i) {
+        const double u = i - 0.5 * (firLen - 1);
+        const double v = 1 - (2 * u / (firLen - 1)) * (2 * u / (firLen - 1));
+        const double beta = v > 0 ? 8.95926 * std::sqrt(v) : 0;
+        const double window = besselI0(beta) / 1052.390936776177;
+        const double arg = M_PI * u * q;
+        fir[size_t(i)] = std::fabs(u * q) < 1e-12 ? window * q : window * q * std::sin(arg) / arg;
+        sum += fir[size_t(i)];
+    }
+    for (double& c : fir) c /= sum;
+    decimHist.assign(size_t(2 * firLen), 0.0);
+    interpHistL.assign(size_t(2 * firTaps), 0.0);
+    interpHistR.assign(size_t(2 * firTaps), 0.0);
+    decimPos = interpPos = 0;
+}
+
+void Reverb::configure(double sampleRate) {
+    mixNow = gainNow = -1;
+    partBudget = 3000;
+    hostRate = sampleRate;
+
+    int32_t m = int32_t(hostRate / 44000);
+    if (m <= 1) {
+        factor = interpFactor = 1;
+        firTaps = firLen = 0;
+        rate = hostRate;
+        fir.clear();
+        decimHist.clear();
+        interpHistL.clear();
+        interpHistR.clear();
+    } else {
+        if (m >= 16) {
+            m = 16;
+            rate = hostRate * 0.0625;
+        } else {
+            rate = hostRate / m;
+        }
+        factor = interpFactor = m;
+        designFilter(m);
+    }
+    phase = 0;
+    std::fill(upL, upL + 16, 0.0);
+    std::fill(upR, upR + 16, 0.0);
+
+    job.setup(rate);
+    const int32_t len = job.irLen;
+
+    shortFft.build(SHORT_FFT);
+    longFft.build(LONG_FFT);
+    longFdlLen = len <= 12288 ? 1 : (len - 4097) / 4096;
+    directHist.assign(2 * DIRECT_TAPS, 0.0f);
+    shortIn.assign(SHORT_FFT, 0.0f);
+    longIn.assign(LONG_FFT, 0.0f);
+    shortFdl.assign(size_t(SHORT_PARTS) * SHORT_FFT, cfloat(0, 0));
+    longFdl.assign(size_t(longFdlLen) * LONG_FFT, cfloat(0, 0));
+    for (int s = 0; s < 2; ++s) {
+        shortAcc[s].assign(SHORT_FFT, cfloat(0, 0));
+        longAcc[s].assign(LONG_FFT, cfloat(0, 0));
+        for (int c = 0; c < 2; ++c) {
+            shortOut[s][c].assign(SHORT_BLOCK, 0.0f);
+            longOutPlay[s][c].assign(LONG_BLOCK, 0.0f);
+            longOutNext[s][c].assign(LONG_BLOCK, 0.0f);
+        }
+    }
+    shortWork.assign(SHORT_FFT, cfloat(0, 0));
+    longWork.assign(LONG_FFT, cfloat(0, 0));
+    directPos = blockPos = longStep = shortFdlPos = longFdlPos = 0;
+
+    part.configure(len);
+
+    pendingL.assign(size_t(len), 0.0f);
+    pendingR.assign(size_t(len), 0.0f);
+    pending = false;
+    pendingDecay = 0;
+    activeSet = 0;
+    fading = false;
+    fadeWait = 0;
+    fadePos = 0;
+    // At least one sample, so that a crossfade at an absurdly low rate still ends.
+    fadeLen = std::max<int32_t>(1, int32_t(std::lround(0.1 * rate)));
+    preDelayLine.assign(size_t(std::floor(0.25 * rate)) + 4, 0.0f);
+    preDelayPos = 0;
+    preDelayNow = preDelayTarget = 0;
+    bassY[0] = bassY[1] = bassX[0] = bassX[1] = 0;
+}
+
+void Reverb::synthesiseFirst(double decay) {
+    const double x = (decay - 1) / 2.8;
+    const double g = !std::isfinite(x) ? 2.4 : x <= 0 ? 1.0 : x >= 1 ? 3.8 : 1 + 2.8 * x;
+    job.start(g);
+    job.work(9223372036854775807L);
+    job.state = IRJob::Idle;
+    // The partitioner's zeroed buffers go to the job; the response goes to the partitioner.
+    installFirst(job.outL, job.outR, g);
+}
+
+void Reverb::installFirst(std::vector<float>& left, std::vector<float>& right, double decay) {
+    part.start(left, right, decay);
+    part.work(9223372036854775807L);
+    sets[0] = part.out;
+    sets[1] = part.out;
+    setLive[0] = true;
+    setLive[1] = false;
+    activeDecay = incomingDecay = decay;
+    bassStep = 0;
+    bassCoef = std::exp(-125.66370614359172 / rate);
+}
+
+}  // namespace tarnel

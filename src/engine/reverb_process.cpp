@@ -1,0 +1,104 @@
+// Block processing: the audio thread's share of a decay change, the parameter targets,
+// and the samples with their rate conversion, mix and gain.
+#include <cfloat>
+#include <cmath>
+
+#include "reverb.h"
+
+namespace tarnel {
+
+// Hands a pending IR to the partitioner, gives it a slice, and installs a finished set
+// in the slot that is not heard; the wet path then counts down to the crossfade.
+void Reverb::runBackgroundWork(int blocks) {
+    if (pending && !part.busy && !fading && fadeWait == 0) {
+        part.start(pendingL, pendingR, pendingDecay);  // pendingL/R get the previous IR's buffers
+        pending = false;
+    }
+    if (part.busy && part.work(partBudget * blocks)) {
+        const int g = 1 - activeSet;
+        part.out.swap(sets[g]);  // the replaced set becomes the partitioner's next storage
+        setLive[g] = true;
+        fadeWait = 2;
+        fadePos = 0;
+        incomingDecay = part.decay;
+    }
+}
+
+void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {
+    const double b = setting.bassCut;
+    const int step = !(b > 0) ? 0 : b >= 3 ? 3 : int(std::lround(b));
+    if (step != bassStep) {
+        bassStep = step;
+        bassCoef = std::exp(-2 * M_PI * BASSCUT[step] / rate);
+    }
+    mix = setting.mix > 0 ? std::min(setting.mix, 1.0) : 0.0;
+    const double o = setting.output;
+    const double e = o > 0 && o < 1 ? (o - 0.5) * 48 / 20 : o >= 1 ? 1.2 : -1.2;
+    gain = std::pow(10.0, e);
+    const double p = setting.preDelay;
+    const double seconds = p > 0 && p < 1 ? 200 * p * p * 0.001 : p >= 1 ? 0.2 : 0.0;
+    preDelayTarget = seconds * rate;
+}
+
+// The wet path at a reduced rate: decimate, run an engine sample every `factor` host
+// samples, and interpolate its output back, one polyphase branch per host sample.
+void Reverb::rateConvertedStep(double x, double& wL, double& wR) {
+    decimHist[size_t(decimPos)] = x;
+    decimHist[size_t(decimPos + firLen)] = x;
+    if (++decimPos == firLen) decimPos = 0;
+    if (++phase == factor) {
+        phase = 0;
+        double s = 0;
+        const double* newest = &decimHist[size_t(decimPos + firLen - 1)];
+        for (int32_t k = 0; k < firLen; ++k) s += fir[size_t(k)] * newest[-k];
+        double yL, yR;
+        wetStep(s, yL, yR);
+        interpHistL[size_t(interpPos)] = interpHistL[size_t(interpPos + firTaps)] = yL;
+        interpHistR[size_t(interpPos)] = interpHistR[size_t(interpPos + firTaps)] = yR;
+        if (++interpPos == firTaps) interpPos = 0;
+        const double* hl = &interpHistL[size_t(interpPos + firTaps - 1)];
+        const double* hr = &interpHistR[size_t(interpPos + firTaps - 1)];
+        for (int32_t k = 0; k < interpFactor; ++k) {
+            double sl = 0, sr = 0;
+            for (int32_t j = 0; j < firTaps; ++j) {
+                const double c = fir[size_t(k + j * interpFactor)];
+                sl += c * hl[-j];
+                sr += c * hr[-j];
+            }
+            upL[k] = interpFactor * sl;
+            upR[k] = interpFactor * sr;
+        }
+    }
+    wL = upL[phase];
+    wR = upR[phase];
+}
+
+void Reverb::process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting) {
+    const int blocks = std::max(1, n / factor);
+    runBackgroundWork(blocks);
+    double mix, gain;
+    takeTargets(setting, mix, gain);
+    if (mixNow < 0) {
+        mixNow = mix;
+        gainNow = gain;
+    }
+    const double a = 1 - std::exp(-1 / (0.02 * hostRate));
+
+    for (int i = 0; i < n; ++i) {
+        double l = in[i], r = in2 ? in2[i] : in[i];
+        if (!(std::fabs(l) <= DBL_MAX)) l = 0;
+        if (!(std::fabs(r) <= DBL_MAX)) r = 0;
+        const double x = (l + r) * 0.5;
+        double wL, wR;
+        if (factor == 1)
+            wetStep(x, wL, wR);
+        else
+            rateConvertedStep(x, wL, wR);
+        mixNow += (mix - mixNow) * a;
+        gainNow += (gain - gainNow) * a;
+        outL[i] = float((wL * mixNow + l * (1 - mixNow)) * gainNow);
+        outR[i] = float(gainNow * (r * (1 - mixNow) + mixNow * wR));
+    }
+}
+
+}  // namespace tarnel

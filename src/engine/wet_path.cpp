@@ -1,0 +1,175 @@
+// The wet path, one engine sample at a time: pre-delay, the three-tier convolution, the
+// crossfade between IR sets and the bass-cut high-pass.
+#include <algorithm>
+#include <cmath>
+
+#include "conv_kernels.h"
+#include "reverb.h"
+
+namespace tarnel {
+
+void Reverb::wetStep(double x, double& outL, double& outR) {
+    // Pre-delay: write, smooth, then read between two samples. A delay of 0 reads the
+    // sample just written, so the path has no latency.
+    const int32_t P = int32_t(preDelayLine.size());
+    preDelayLine[size_t(preDelayPos)] = float(x);
+    preDelayNow += (preDelayTarget - preDelayNow) * 0.0005 * factor;
+    const double d = std::min(preDelayNow, double(P - 3));
+    const int32_t i = int32_t(d);
+    const double f = d - i;
+    int32_t r1 = preDelayPos - i;
+    if (r1 < 0) r1 += P;
+    int32_t r2 = r1 - 1;
+    if (r2 < 0) r2 += P;
+    const float v = float(preDelayLine[size_t(r1)] * (1 - f) + f * preDelayLine[size_t(r2)]);
+    if (++preDelayPos == P) preDelayPos = 0;
+
+    bool processed[2];
+    processed[activeSet] = setLive[activeSet];
+    processed[1 - activeSet] = (fading || fadeWait > 0) && setLive[1 - activeSet];
+
+    directHist[size_t(directPos)] = v;
+    directHist[size_t(directPos) + DIRECT_TAPS] = v;
+    float oL[2] = {0, 0}, oR[2] = {0, 0};
+    for (int s = 0; s < 2; ++s) {
+        if (!processed[s]) continue;
+        float dl, dr;
+        conv::dot256(sets[s].directL.data(), sets[s].directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS],
+                     dl, dr);
+        const size_t longAt = size_t(SHORT_BLOCK * longStep + blockPos);
+        oL[s] = dl + shortOut[s][0][size_t(blockPos)] + longOutPlay[s][0][longAt];
+        oR[s] = dr + shortOut[s][1][size_t(blockPos)] + longOutPlay[s][1][longAt];
+    }
+    directPos = (directPos + 1) & (DIRECT_TAPS - 1);
+
+    shortIn[size_t(SHORT_BLOCK + blockPos)] = v;
+    longIn[size_t(LONG_BLOCK + SHORT_BLOCK * longStep + blockPos)] = v;
+    if (blockPos == SHORT_BLOCK - 1)
+        blockEnd(processed);
+    else
+        ++blockPos;
+
+    // A long cycle ended with this sample: the incoming set's tiers are one cycle nearer
+    // to complete; at the second such end the crossfade starts, with this very sample.
+    if (fadeWait > 0 && blockPos == 0 && longStep == 0 && --fadeWait == 0) fading = true;
+
+    const int a = activeSet;
+    double y[2] = {oL[a], oR[a]};
+    if (fading) {
+        const int b = 1 - a;
+        const double g = 0.5 - 0.5 * std::cos(M_PI * fadePos / fadeLen);
+        y[0] = oL[b] * g + oL[a] * (1 - g);
+        y[1] = oR[b] * g + oR[a] * (1 - g);
+        if (++fadePos >= fadeLen) {
+            activeDecay = incomingDecay;
+            fading = false;
+            setLive[a] = false;
+            activeSet = b;
+        }
+    }
+
+    // Bass cut: one-pole high-pass; tiny values and NaN end as an exact zero.
+    for (int c = 0; c < 2; ++c) {
+        double h = bassCoef * ((bassY[c] + y[c]) - bassX[c]);
+        bassX[c] = y[c];
+        if (!(std::fabs(h) > 1e-30)) h = 0;
+        bassY[c] = h;
+    }
+    outL = bassY[0];
+    outR = bassY[1];
+}
+
+void Reverb::blockEnd(const bool processed[2]) {
+    blockPos = 0;
+
+    // Short stage: the window of the last two blocks enters the ring (which runs
+    // backwards, so slot shortFdlPos + p holds the spectrum of p blocks ago).
+    for (int32_t i = 0; i < SHORT_FFT; ++i) shortWork[size_t(i)] = cfloat(shortIn[size_t(i)], 0);
+    conv::transform(shortFft, shortWork.data(), false);
+    shortFdlPos = (shortFdlPos + SHORT_PARTS - 1) % SHORT_PARTS;
+    std::copy(shortWork.begin(), shortWork.end(), shortFdl.begin() + long(shortFdlPos) * SHORT_FFT);
+    for (int s = 0; s < 2; ++s) {
+        if (!processed[s]) continue;
+        std::vector<cfloat>& acc = shortAcc[s];
+        std::fill(acc.begin(), acc.end(), cfloat(0, 0));
+        for (int32_t p = 0; p < SHORT_PARTS; ++p) {
+            const int32_t slot = (shortFdlPos + p) % SHORT_PARTS;
+            conv::cmac(acc.data(), &shortFdl[size_t(slot) * SHORT_FFT], &sets[s].shortSpec[size_t(p) * SHORT_FFT],
+                       SHORT_FFT);
+        }
+        std::copy(acc.begin(), acc.end(), shortWork.begin());
+        conv::transform(shortFft, shortWork.data(), true);
+        // Overlap-save: only the second half is the new block.
+        const float scale = 1.0f / SHORT_FFT;
+        for (int32_t i = 0; i < SHORT_BLOCK; ++i) {
+            shortOut[s][0][size_t(i)] = shortWork[size_t(SHORT_BLOCK + i)].real() * scale;
+            shortOut[s][1][size_t(i)] = shortWork[size_t(SHORT_BLOCK + i)].imag() * scale;
+        }
+    }
+    std::copy(shortIn.begin() + SHORT_BLOCK, shortIn.end(), shortIn.begin());
+
+    if (longStep < 15) {
+        // One of 15 equal shares of the long products, spread over the cycle's blocks.
+        for (int s = 0; s < 2; ++s) {
+            if (!processed[s]) continue;
+            if (longStep == 0) std::fill(longAcc[s].begin(), longAcc[s].end(), cfloat(0, 0));
+            const int32_t c = sets[s].longCount, per = (c + 14) / 15;
+            const int32_t end = std::min((longStep + 1) * per, c);
+            for (int32_t p = longStep * per; p < end; ++p) {
+                const int32_t slot = (longFdlPos + p) % longFdlLen;
+                conv::cmac(longAcc[s].data(), &longFdl[size_t(slot) * LONG_FFT],
+                           &sets[s].longSpec[size_t(p) * LONG_FFT], LONG_FFT);
+            }
+        }
+        ++longStep;
+        return;
+    }
+
+    // The 16th block: the long outputs for the next cycle, then this cycle's spectrum.
+    const float scale = 1.0f / LONG_FFT;
+    for (int s = 0; s < 2; ++s) {
+        if (!processed[s]) continue;
+        std::copy(longAcc[s].begin(), longAcc[s].end(), longWork.begin());
+        conv::transform(longFft, longWork.data(), true);
+        for (int32_t i = 0; i < LONG_BLOCK; ++i) {
+            longOutNext[s][0][size_t(i)] = longWork[size_t(LONG_BLOCK + i)].real() * scale;
+            longOutNext[s][1][size_t(i)] = longWork[size_t(LONG_BLOCK + i)].imag() * scale;
+        }
+    }
+    longStep = 0;
+    for (int32_t i = 0; i < LONG_FFT; ++i) longWork[size_t(i)] = cfloat(longIn[size_t(i)], 0);
+    conv::transform(longFft, longWork.data(), false);
+    longFdlPos = (longFdlPos + longFdlLen - 1) % longFdlLen;
+    std::copy(longWork.begin(), longWork.end(), longFdl.begin() + long(longFdlPos) * LONG_FFT);
+    std::copy(longIn.begin() + LONG_BLOCK, longIn.end(), longIn.begin());
+    // The prepared outputs are played from now on; the old ones are the next storage.
+    for (int s = 0; s < 2; ++s)
+        for (int c = 0; c < 2; ++c) longOutPlay[s][c].swap(longOutNext[s][c]);
+}
+
+void Reverb::clearHistory() {
+    auto zero = [](auto& v) { std::fill(v.begin(), v.end(), typename std::decay_t<decltype(v)>::value_type()); };
+    zero(directHist);
+    zero(shortIn);
+    zero(longIn);
+    zero(shortFdl);
+    zero(longFdl);
+    for (int s = 0; s < 2; ++s)
+        for (int c = 0; c < 2; ++c) {
+            zero(shortOut[s][c]);
+            zero(longOutPlay[s][c]);
+            zero(longOutNext[s][c]);
+        }
+    zero(decimHist);
+    zero(interpHistL);
+    zero(interpHistR);
+    zero(preDelayLine);
+    directPos = blockPos = longStep = 0;
+    decimPos = interpPos = phase = 0;
+    preDelayPos = 0;
+    std::fill(upL, upL + 16, 0.0);
+    std::fill(upR, upR + 16, 0.0);
+    bassY[0] = bassY[1] = bassX[0] = bassX[1] = 0;
+}
+
+}  // namespace tarnel

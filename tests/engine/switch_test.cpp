@@ -1,0 +1,123 @@
+// Installing a new IR set and crossfading to it without a click.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine_fixture.h"
+
+using namespace tarnel;
+using namespace enginetest;
+
+namespace {
+
+// A 2 kHz engine: the IR is one tap at k = 0 of `gain` in both channels.
+std::unique_ptr<Reverb> tapEngine(float gain) {
+    auto e = engineWithIR(2000, [=](int k) { return k == 0 ? gain : 0.0f; }, [=](int k) { return k == 0 ? gain : 0.0f; },
+                          2.0);
+    e->bassCoef = 1.0;
+    return e;
+}
+
+void setPending(Reverb& e, float gain, double decay) {
+    std::fill(e.pendingL.begin(), e.pendingL.end(), 0.0f);
+    std::fill(e.pendingR.begin(), e.pendingR.end(), 0.0f);
+    e.pendingL[0] = e.pendingR[0] = gain;
+    e.pendingDecay = decay;
+    e.pending = true;
+}
+
+const Setting WET = {0.357, 1.0, 0.5, 0, 0};
+
+}  // namespace
+
+TEST(Switch, crossfade_starts_at_the_second_long_cycle_end_and_lasts_fadeLen) {
+    for (int before : {0, 1000, 3900}) {
+        auto e = tapEngine(1.0f);
+        std::vector<float> one(1, 1.0f), outL(1), outR(1);
+        int sample = 0;  // index of the next engine sample
+        auto step = [&] {
+            e->process(one.data(), nullptr, outL.data(), outR.data(), 1, WET);
+            return sample++;
+        };
+        while (sample < before) step();
+        setPending(*e, 0.5f, 3.0);
+        // One-sample blocks: the partitioning takes a few dozen calls, then installs.
+        int installed = -1;
+        while (installed < 0) {
+            const int s = step();
+            if (e->setLive[1]) installed = s;
+            ASSERT_LT(sample, before + 200);
+        }
+        EXPECT_FALSE(e->pending);
+        EXPECT_EQ(e->incomingDecay, 3.0);
+
+        int fadeStart = -1;
+        while (fadeStart < 0) {
+            const int s = step();
+            if (e->fading) fadeStart = s;
+            ASSERT_LT(sample, installed + 9000);
+        }
+        EXPECT_NEAR(outL[0], 1.0, 1e-6);  // the first blended sample: weight 0 for the new set
+        // Long cycles end after samples 4095, 8191, ...: the crossfade starts at the second
+        // end after the install.
+        const int firstEnd = installed + (4095 - installed % 4096);
+        EXPECT_EQ(fadeStart, firstEnd + 4096) << before;
+
+        int last = fadeStart;
+        while (e->fading) last = step();
+        EXPECT_EQ(last - fadeStart + 1, e->fadeLen);
+        EXPECT_NEAR(outL[0], 0.5, 1e-4);
+        EXPECT_EQ(e->activeSet, 1);
+        EXPECT_FALSE(e->setLive[0]);
+        EXPECT_EQ(e->activeDecay, 3.0);
+        step();
+        EXPECT_FLOAT_EQ(outL[0], 0.5f);  // the old set is gone
+    }
+}
+
+TEST(Switch, equal_sets_leave_the_output_unchanged) {
+    auto a = engineWithIR(2000, [](int k) { return std::sin(k * 0.01f) * std::exp(-k * 1e-3f); },
+                          [](int k) { return std::cos(k * 0.013f) * std::exp(-k * 1e-3f); });
+    auto b = engineWithIR(2000, [](int k) { return std::sin(k * 0.01f) * std::exp(-k * 1e-3f); },
+                          [](int k) { return std::cos(k * 0.013f) * std::exp(-k * 1e-3f); });
+    // b receives the same IR again through the pending slot and switches to it.
+    for (size_t k = 0; k < b->pendingL.size(); ++k) {
+        b->pendingL[k] = std::sin(k * 0.01f) * std::exp(-float(k) * 1e-3f);
+        b->pendingR[k] = std::cos(k * 0.013f) * std::exp(-float(k) * 1e-3f);
+    }
+    b->pending = true;
+    const std::vector<float> x = noise(14000, 9);
+    std::vector<float> la(64), ra(64), lb(64), rb(64);
+    bool switched = false;
+    for (size_t i = 0; i + 64 <= x.size(); i += 64) {
+        a->process(&x[i], nullptr, la.data(), ra.data(), 64, WET);
+        b->process(&x[i], nullptr, lb.data(), rb.data(), 64, WET);
+        for (int j = 0; j < 64; ++j) {
+            ASSERT_NEAR(la[j], lb[j], 1e-5) << i + j;
+            ASSERT_NEAR(ra[j], rb[j], 1e-5) << i + j;
+        }
+        switched |= b->activeSet == 1;
+    }
+    EXPECT_TRUE(switched);
+}
+
+TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
+    auto e = tapEngine(1.0f);
+    std::vector<float> in(256, 0.0f), l(256), r(256);
+    setPending(*e, 0.5f, 3.0);
+    e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
+    ASSERT_EQ(e->fadeWait, 2);
+    setPending(*e, 0.25f, 1.5);
+    int blocks = 0;
+    while (e->activeSet == 0) {
+        e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
+        ASSERT_TRUE(e->pending || e->activeSet == 1);
+        ++blocks;
+    }
+    // The switch to 3.0 finished; the next block takes the waiting response.
+    EXPECT_EQ(e->activeDecay, 3.0);
+    e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
+    EXPECT_FALSE(e->pending);
+    EXPECT_EQ(e->incomingDecay, 1.5);
+    EXPECT_EQ(e->fadeWait, 2);
+}
