@@ -5,8 +5,9 @@
 
 namespace tarnel::conv {
 
-// acc[i] += x[i] * h[i] for i < n (complex, single precision).
-void cmac(cfloat* acc, const cfloat* x, const cfloat* h, int32_t n);
+// acc[i] = (keep ? acc[i] : 0) + sum over p < parts of x[p][i] * h[p][i], for i < n
+// (complex, single precision; n a multiple of 8).
+void cmacSum(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep);
 
 // Both channels of a 256-tap FIR at once: sum of taps[k] * newest[-k] for k < 256.
 void dot256(const float* tapsL, const float* tapsR, const float* newest, float& outL, float& outR);

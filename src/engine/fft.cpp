@@ -21,6 +21,11 @@ void Fft::build(int32_t size) {
         const double a = 2 * M_PI * i / n;
         tw[size_t(i)] = cfloat(float(std::cos(a)), float(-std::sin(a)));
     }
+    stageTw.resize(n > 1 ? size_t(n - 1) : 0);
+    for (int32_t s = 0; s < bits; ++s) {
+        const int32_t half = 1 << s, stride = n >> (s + 1);
+        for (int32_t k = 0; k < half; ++k) stageTw[size_t(half - 1 + k)] = tw[size_t(k) * size_t(stride)];
+    }
 }
 
 void reorder(const Fft& f, cfloat* x) {

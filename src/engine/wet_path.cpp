@@ -90,13 +90,14 @@ void Reverb::blockEnd(const bool processed[2]) {
     std::copy(shortWork.begin(), shortWork.end(), shortFdl.begin() + long(shortFdlPos) * SHORT_FFT);
     for (int s = 0; s < 2; ++s) {
         if (!processed[s]) continue;
-        std::vector<cfloat>& acc = shortAcc[s];
-        std::fill(acc.begin(), acc.end(), cfloat(0, 0));
+        const cfloat* x[SHORT_PARTS];
+        const cfloat* h[SHORT_PARTS];
         for (int32_t p = 0; p < SHORT_PARTS; ++p) {
-            const int32_t slot = (shortFdlPos + p) % SHORT_PARTS;
-            conv::cmac(acc.data(), &shortFdl[size_t(slot) * SHORT_FFT], &sets[s].shortSpec[size_t(p) * SHORT_FFT],
-                       SHORT_FFT);
+            x[p] = &shortFdl[size_t((shortFdlPos + p) % SHORT_PARTS) * SHORT_FFT];
+            h[p] = &sets[s].shortSpec[size_t(p) * SHORT_FFT];
         }
+        std::vector<cfloat>& acc = shortAcc[s];
+        conv::cmacSum(acc.data(), x, h, SHORT_PARTS, SHORT_FFT, false);
         std::copy(acc.begin(), acc.end(), shortWork.begin());
         conv::transform(shortFft, shortWork.data(), true);
         // Overlap-save: only the second half is the new block.
@@ -112,13 +113,18 @@ void Reverb::blockEnd(const bool processed[2]) {
         // One of 15 equal shares of the long products, spread over the cycle's blocks.
         for (int s = 0; s < 2; ++s) {
             if (!processed[s]) continue;
-            if (longStep == 0) std::fill(longAcc[s].begin(), longAcc[s].end(), cfloat(0, 0));
             const int32_t c = sets[s].longCount, per = (c + 14) / 15;
-            const int32_t end = std::min((longStep + 1) * per, c);
-            for (int32_t p = longStep * per; p < end; ++p) {
-                const int32_t slot = (longFdlPos + p) % longFdlLen;
-                conv::cmac(longAcc[s].data(), &longFdl[size_t(slot) * LONG_FFT],
-                           &sets[s].longSpec[size_t(p) * LONG_FFT], LONG_FFT);
+            const int32_t first = longStep * per, end = std::min(first + per, c);
+            const cfloat* x[LONG_SHARE_MAX];
+            const cfloat* h[LONG_SHARE_MAX];
+            // A share larger than the arrays (IRs far longer than 8 s) goes in several calls.
+            for (int32_t p0 = first; p0 < end || (p0 == first && longStep == 0); p0 += LONG_SHARE_MAX) {
+                const int32_t count = std::max(0, std::min(end - p0, LONG_SHARE_MAX));
+                for (int32_t j = 0; j < count; ++j) {
+                    x[j] = &longFdl[size_t((longFdlPos + p0 + j) % longFdlLen) * LONG_FFT];
+                    h[j] = &sets[s].longSpec[size_t(p0 + j) * LONG_FFT];
+                }
+                conv::cmacSum(longAcc[s].data(), x, h, count, LONG_FFT, longStep != 0 || p0 != first);
             }
         }
         ++longStep;
