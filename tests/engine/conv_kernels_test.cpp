@@ -1,0 +1,76 @@
+// Both versions of the convolution kernels (plain and vector) against plain arithmetic.
+#include <gtest/gtest.h>
+
+#include <complex>
+
+#include "conv_kernels_table.h"
+#include "engine_fixture.h"
+
+using namespace tarnel;
+using namespace enginetest;
+
+namespace {
+
+std::vector<cfloat> complexNoise(size_t n, unsigned seed) {
+    const std::vector<float> v = noise(2 * n, seed);
+    std::vector<cfloat> c(n);
+    for (size_t i = 0; i < n; ++i) c[i] = cfloat(v[2 * i], v[2 * i + 1]);
+    return c;
+}
+
+}  // namespace
+
+TEST(ConvKernels, both_versions_compute_the_same_sums) {
+    for (const conv::Table* t : {&conv::generic(), &conv::best()}) {
+        // Products summed over partitions, with and without the previous contents.
+        const int parts = 5, n = 1024;
+        std::vector<std::vector<cfloat>> xs, hs;
+        const cfloat* x[parts];
+        const cfloat* h[parts];
+        for (int p = 0; p < parts; ++p) {
+            xs.push_back(complexNoise(n, 10 + p));
+            hs.push_back(complexNoise(n, 20 + p));
+            x[p] = xs.back().data();
+            h[p] = hs.back().data();
+        }
+        for (bool keep : {false, true}) {
+            std::vector<cfloat> acc = complexNoise(n, 30);
+            const std::vector<cfloat> before = acc;
+            t->cmacSum(acc.data(), x, h, parts, n, keep);
+            for (int i = 0; i < n; ++i) {
+                std::complex<double> want = keep ? std::complex<double>(before[i]) : 0.0;
+                for (int p = 0; p < parts; ++p) want += std::complex<double>(xs[p][i]) * std::complex<double>(hs[p][i]);
+                ASSERT_NEAR(acc[i].real(), want.real(), 1e-5) << i;
+                ASSERT_NEAR(acc[i].imag(), want.imag(), 1e-5) << i;
+            }
+        }
+
+        const std::vector<float> tl = noise(256, 40), tr = noise(256, 41), hist = noise(600, 42);
+        float l, r;
+        t->dot256(tl.data(), tr.data(), &hist[400], l, r);
+        double wl = 0, wr = 0;
+        for (int k = 0; k < 256; ++k) {
+            wl += double(tl[k]) * hist[400 - k];
+            wr += double(tr[k]) * hist[400 - k];
+        }
+        EXPECT_NEAR(l, wl, 1e-4);
+        EXPECT_NEAR(r, wr, 1e-4);
+
+        // The butterflies after the permutation, against the reference stage loop.
+        for (int size : {4, 512, 8192}) {
+            Fft f;
+            f.build(size);
+            for (bool inverse : {false, true}) {
+                std::vector<cfloat> a = complexNoise(size_t(size), 50), b = a;
+                reorder(f, a.data());
+                reorder(f, b.data());
+                t->stages(a.data(), f.n, f.bits, f.stageTw.data(), inverse);
+                for (int s = 0; s < f.bits; ++s) butterflies(f, b.data(), s, 0, size / 2, inverse);
+                for (int i = 0; i < size; ++i) {
+                    ASSERT_NEAR(a[i].real(), b[i].real(), 1e-3) << size << " " << i;
+                    ASSERT_NEAR(a[i].imag(), b[i].imag(), 1e-3) << size << " " << i;
+                }
+            }
+        }
+    }
+}
