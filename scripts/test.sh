@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: an optimised build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds and runs every test: an optimised build, one with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the threads test under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -18,3 +18,7 @@ run_suite build/release -DCMAKE_BUILD_TYPE=Release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_SANITIZE=ON
+echo "== ThreadSanitizer build (threads test)"
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_TSAN=ON >/dev/null
+cmake --build build/tsan -j"$jobs" --target threads_tests Tarnel9
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^threads$')

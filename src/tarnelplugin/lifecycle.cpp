@@ -2,6 +2,8 @@
 #include "lifecycle.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "extensions.h"
 #include "params.h"
@@ -21,12 +23,28 @@ void stopAll(Plugin& p) {
 }
 
 // [main-thread & !active]
-bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint32_t) {
+bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint32_t max_frames) {
     Plugin& p = rec(plugin);
-    p.sampleRate = sample_rate;
     stopAll(p);
-    // The engine is not built yet: the instance stays inactive and processes silence.
-    return false;
+    if (!(std::isfinite(sample_rate) && sample_rate > 0)) return false;  // nothing to build for
+    p.sampleRate = sample_rate;
+    const double decay = p.values[P_DECAY].load();
+    try {
+        // Stored before it is filled, so that a failure half-way is freed by stopAll.
+        p.engine = std::make_unique<tarnel::Reverb>();
+        p.engine->configure(sample_rate);
+        p.engine->synthesiseFirst(decay);
+        p.worker = std::make_unique<Worker>();
+        p.worker->start(p.engine->rate, decay);
+        p.currentDecay.exchange(decay);
+        for (std::vector<float>* v : {&p.inL, &p.inR, &p.outL, &p.outR}) v->assign(size_t(max_frames) + 16, 0.0f);
+    } catch (...) {
+        stopAll(p);
+        return false;
+    }
+    p.resetRequest.exchange(true);
+    p.active.exchange(true);
+    return true;
 }
 
 // [main-thread & active]

@@ -1,0 +1,104 @@
+// The plug-in as a host drives it: activation time per rate, the time from a decay
+// event to the start of the crossfade (real-time pacing), and the process load at 48 kHz
+// with blocks of 256, steady and during a switch.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "params.h"
+#include "test_host.h"
+
+using namespace testhost;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double threadCpu() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+void fill(AudioBlock& b, long& t) {
+    for (uint32_t i = 0; i < b.frames; ++i, ++t)
+        b.in32(0)[i] = b.in32(1)[i] = float(0.3 * std::sin(2 * M_PI * 441 * t / 48000.0));
+}
+
+double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets) {
+    const int other = 1 - p.engine->activeSet;
+    if (twoSets) {  // hold a switch open: both sets are processed every sample
+        p.engine->setLive[other] = true;
+        p.engine->fadeWait = 1 << 30;
+    }
+    AudioBlock b(2, 2, 256);
+    long t = 0;
+    const int blocks = int(4 * 48000 / 256);
+    double best = 1e9;
+    for (int tries = 0; tries < 5; ++tries) {
+        const double c0 = threadCpu();
+        for (int i = 0; i < blocks; ++i) {
+            fill(b, t);
+            plugin->process(plugin, &b.process);
+        }
+        best = std::min(best, (threadCpu() - c0) / (blocks * 256 / 48000.0));
+    }
+    p.engine->setLive[other] = false;
+    p.engine->fadeWait = 0;
+    return 100 * best;
+}
+
+}  // namespace
+
+int main() {
+    FakeHost host;
+    std::printf("activation (synthesis and partitioning included)\n");
+    for (double rate : {44100.0, 48000.0, 96000.0, 192000.0}) {
+        const clap_plugin_t* plugin = createInstance(&host.host);
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto t0 = Clock::now();
+            plugin->activate(plugin, rate, 1, 256);
+            best = std::min(best, since(t0));
+            plugin->deactivate(plugin);
+        }
+        std::printf("  %6.0f Hz  %6.1f ms\n", rate, 1e3 * best);
+        plugin->destroy(plugin);
+    }
+
+    const clap_plugin_t* plugin = createInstance(&host.host);
+    Plugin& p = rec(plugin);
+    plugin->activate(plugin, 48000, 1, 256);
+    std::printf("\ndecay event to crossfade start, 48 kHz, blocks of 256 in real time\n");
+    AudioBlock b(2, 2, 256);
+    long t = 0;
+    for (double decay : {3.0, 1.2, 3.8}) {
+        InputEvents ev;
+        ev.value(P_DECAY, decay);
+        b.process.in_events = &ev.list;
+        const auto t0 = Clock::now();
+        double settled = -1;
+        for (int block = 0; block < 2000 && settled < 0; ++block) {
+            fill(b, t);
+            plugin->process(plugin, &b.process);
+            b.process.in_events = nullptr;
+            if (p.engine->fading) settled = since(t0);
+            std::this_thread::sleep_until(t0 + std::chrono::microseconds(5333 * (block + 1)));
+        }
+        std::printf("  to %.1f s: %6.1f ms\n", decay, 1e3 * settled);
+        while (p.engine->fading) {  // let the switch finish before the next change
+            fill(b, t);
+            plugin->process(plugin, &b.process);
+        }
+    }
+
+    std::printf("\nprocess load at 48 kHz, block 256 (%% of one core, best of 5 x 4 s)\n");
+    std::printf("  steady          %.3f\n", processLoad(plugin, p, false));
+    std::printf("  two sets live   %.3f\n", processLoad(plugin, p, true));
+    plugin->deactivate(plugin);
+    plugin->destroy(plugin);
+    return 0;
+}

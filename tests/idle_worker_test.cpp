@@ -1,0 +1,168 @@
+// The instance's inner state through processing: idle parking, the figures the editor
+// shows, the hand-over of worker results, and the worker's own timing rules.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "params.h"
+#include "test_host.h"
+
+using namespace testhost;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Live {
+    FakeHost host;
+    const clap_plugin_t* plugin = createInstance(&host.host);
+    Plugin& p = rec(plugin);
+    explicit Live(double rate = 48000) { EXPECT_TRUE(plugin->activate(plugin, rate, 1, 512)); }
+    ~Live() { plugin->destroy(plugin); }
+    void block(AudioBlock& b) { plugin->process(plugin, &b.process); }
+    // The decay as a host sets it while not processing: flush wakes the worker.
+    void setDecay(double v) {
+        InputEvents ev;
+        ev.value(P_DECAY, v);
+        EXT_PARAMS.flush(plugin, &ev.list, nullptr);
+    }
+};
+
+}  // namespace
+
+TEST(Idle, parks_after_two_seconds_of_quiet_and_wakes_on_sound) {
+    Live l;
+    AudioBlock b(2, 2, 500);
+    b.in32(0)[0] = 0.5f;  // a burst, then silence
+    l.block(b);
+    b.in32(0)[0] = 0.0f;
+    EXPECT_GT(l.p.cpuLoad.load(), 0.0);
+    // The tail takes a while to fall below -90 dB; then 96000 quiet samples park it.
+    int blocks = 1;
+    while (!l.p.idle.load() && blocks < 2000) {
+        l.block(b);
+        ++blocks;
+    }
+    ASSERT_TRUE(l.p.idle.load());
+    EXPECT_EQ(l.p.quietSamples % 500, 0);
+    EXPECT_GE(l.p.quietSamples, 96000);
+    EXPECT_LT(l.p.quietSamples, 96500);
+    EXPECT_EQ(l.p.cpuLoad.load(), 0.0);
+    b.fillOutputs(1);
+    l.block(b);
+    EXPECT_EQ(b.out32(0)[499], 0.0f);
+    EXPECT_TRUE(l.p.idle.load());
+
+    b.in32(1)[250] = 1e-6f;  // exactly the threshold counts as sound
+    l.block(b);
+    EXPECT_FALSE(l.p.idle.load());
+    EXPECT_NE(b.out32(1)[260], 0.0f);
+}
+
+TEST(Idle, reset_clears_the_history_in_the_next_block) {
+    Live l;
+    AudioBlock b(2, 2, 256);
+    for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = 0.3f;
+    l.block(b);
+    l.plugin->reset(l.plugin);
+    AudioBlock quiet(2, 2, 256);
+    l.block(quiet);
+    for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(quiet.out32(0)[i], 0.0f);
+}
+
+TEST(Handover, a_result_of_the_wrong_length_is_dropped) {
+    Live l;
+    Worker& w = *l.p.worker;
+    // Pretend the worker finished: take the token as the worker would.
+    w.resultL.assign(100, 0.5f);
+    w.resultR.assign(100, 0.5f);
+    w.ready.store(1);
+    AudioBlock b(2, 2, 64);
+    l.block(b);
+    EXPECT_EQ(w.ready.load(), 0);
+    EXPECT_FALSE(l.p.engine->pending);
+    EXPECT_EQ(w.resultL.size(), 100u);
+
+    w.resultL.assign(size_t(l.p.engine->part.len), 0.0f);
+    w.resultR.assign(size_t(l.p.engine->part.len), 0.0f);
+    w.resultDecay = 3.0;
+    w.ready.store(1);
+    l.block(b);
+    EXPECT_EQ(w.ready.load(), 0);
+    EXPECT_TRUE(l.p.engine->part.busy);  // taken; partitioned a slice per block
+    EXPECT_EQ(l.p.engine->part.decay, 3.0);
+    EXPECT_TRUE(l.p.damperMoving.load());
+}
+
+TEST(Worker, small_changes_never_start_a_synthesis) {
+    Live l;
+    Worker& w = *l.p.worker;
+    l.setDecay(2.004);
+    std::this_thread::sleep_for(250ms);
+    EXPECT_FALSE(w.busy.load());
+    EXPECT_EQ(w.ready.load(), 0);
+    EXPECT_EQ(w.lastDone.load(), 2.0);
+}
+
+TEST(Worker, a_notified_change_is_published_and_a_second_waits_for_the_first_to_be_taken) {
+    Live l;
+    Worker& w = *l.p.worker;
+    const auto t0 = std::chrono::steady_clock::now();
+    l.setDecay(3.0);
+    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < 20s) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(w.ready.load(), 1);
+    EXPECT_EQ(w.resultDecay, 3.0);
+    EXPECT_EQ(w.lastDone.load(), 3.0);
+    EXPECT_EQ(w.resultL.size(), size_t(l.p.engine->part.len));
+
+    // Nobody takes it: a further change is synthesised but not published.
+    l.setDecay(1.5);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(w.resultDecay, 3.0);
+    // Once taken, the worker catches up with the newest value.
+    AudioBlock b(2, 2, 64);
+    l.block(b);
+    EXPECT_EQ(w.ready.load(), 0);
+    const auto t1 = std::chrono::steady_clock::now();
+    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t1 < 20s) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(w.resultDecay, 1.5);
+}
+
+TEST(Worker, deactivating_during_a_synthesis_stops_within_a_slice) {
+    Live l;
+    Worker* w = l.p.worker.get();
+    l.setDecay(1.2);
+    while (!w->busy.load()) std::this_thread::sleep_for(1ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    l.plugin->deactivate(l.plugin);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);  // one slice, with a wide margin
+    EXPECT_EQ(l.p.worker, nullptr);
+    EXPECT_EQ(l.p.engine, nullptr);
+    EXPECT_FALSE(l.p.active.load());
+}
+
+TEST(Figures, current_decay_follows_the_crossfade) {
+    Live l;
+    EXPECT_EQ(l.p.currentDecay.load(), 2.0);
+    tarnel::Reverb& e = *l.p.engine;
+    Worker& w = *l.p.worker;
+    w.resultL.assign(size_t(e.part.len), 0.0f);
+    w.resultR.assign(size_t(e.part.len), 0.0f);
+    w.resultDecay = 3.0;
+    w.ready.store(1);
+    AudioBlock b(2, 2, 512);
+    b.in32(0)[0] = 0.1f;
+    double lastShown = 2.0;
+    bool between = false;
+    for (int i = 0; i < 40; ++i) {
+        l.block(b);
+        const double shown = l.p.currentDecay.load();
+        EXPECT_GE(shown, lastShown);
+        between |= shown > 2.0 && shown < 3.0;
+        lastShown = shown;
+    }
+    EXPECT_TRUE(between);
+    EXPECT_EQ(lastShown, 3.0);
+    EXPECT_EQ(e.activeDecay, 3.0);
+}
