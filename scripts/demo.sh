@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds the plug-in and shows it through the project's own command-line host.
+# Builds the plug-in and runs it through the project's command-line host: the built-in
+# test signal and the plate's impulse response, written to out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j"$(nproc)" --target Tarnel9 tarnel-render
-build/release/tools/tarnel-render --info
+render=build/release/tools/tarnel-render
+mkdir -p out
+$render --info
 echo
-echo "plug-in built at build/release/src/tarnelplugin/Tarnel9.clap"
+$render -o out/demo.wav --decay 2.8 --mix 35 --predelay 15
+$render --impulse out/impulse.wav --decay 2.8
+echo
+echo "results in $(pwd)/out: demo.wav (the test signal through the reverb), impulse.wav (the plate's response)"
+echo "plug-in: $(pwd)/build/release/src/tarnelplugin/Tarnel9.clap"

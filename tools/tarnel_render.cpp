@@ -1,76 +1,108 @@
-// tarnel-render: loads the plug-in through clap_entry like any host and shows what a
-// host sees of it: the descriptor and the parameter table with sample display texts.
-#include <dlfcn.h>
+// tarnel-render: runs audio files through the Tarnel 9 plug-in, loaded through its CLAP
+// entry like any host loads it.
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
-#include <string>
 
-#include "clap_abi.h"
+#include "render/audio_file.h"
+#include "render/default_input.h"
+#include "render/options.h"
+#include "render/plugin_host.h"
+#include "render/render.h"
 
 namespace {
 
-const void* noExtension(const clap_host_t*, const char*) { return nullptr; }
-void noRequest(const clap_host_t*) {}
-
-const clap_host_t HOST = {TARNEL_CLAP_VERSION, nullptr, "tarnel-render", "Orbwell", "", "1.3",
-                          noExtension,         noRequest, noRequest,      noRequest};
-
-int usage() {
-    std::fprintf(stderr, "usage: tarnel-render [--plugin FILE.clap] --info\n");
-    return 2;
-}
-
-void printInfo(const clap_plugin_descriptor_t* d, const clap_plugin_t* p) {
+void printInfo(PluginHost& host) {
+    const clap_plugin_descriptor_t* d = host.descriptor();
     std::printf("%s\n  id %s, vendor %s, version %s\n  features:", d->name, d->id, d->vendor, d->version);
     for (const char* const* f = d->features; f && *f; ++f) std::printf(" %s", *f);
     std::printf("\n\nparameters:\n");
-    auto params = static_cast<const clap_plugin_params_t*>(p->get_extension(p, CLAP_EXT_PARAMS));
-    for (uint32_t i = 0; params && i < params->count(p); ++i) {
+    auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    const clap_plugin_t* p = host.plugin();
+    for (uint32_t i = 0; i < params->count(p); ++i) {
         clap_param_info_t info;
         if (!params->get_info(p, i, &info)) continue;
-        std::printf("  %u  %-20s %g .. %g\n", info.id, info.name, info.min_value, info.max_value);
-        const double samples[] = {info.min_value, info.default_value, info.max_value};
-        for (double v : samples) {
-            char text[256];
-            params->value_to_text(p, info.id, v, text, sizeof text);
-            std::printf("       %-8g %s\n", v, text);
-        }
+        char text[256];
+        params->value_to_text(p, info.id, info.default_value, text, sizeof text);
+        std::printf("  %u  %-20s %g .. %g, default %s\n", info.id, info.name, info.min_value, info.max_value, text);
     }
+}
+
+// Applies the state file, then the options, each checked against the parameter's range.
+void applySettings(PluginHost& host, const RenderOptions& o) {
+    if (!o.stateIn.empty() && !host.loadState(readText(o.stateIn)))
+        throw std::runtime_error(o.stateIn + " is not a state of this plug-in");
+    static const char* const NAMES[5] = {"--decay", "--bass", "--mix", "--predelay", "--output"};
+    auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    for (clap_id id = 0; id < 5; ++id) {
+        if (!o.params[id]) continue;
+        clap_param_info_t info;
+        params->get_info(host.plugin(), id, &info);
+        const double v = *o.params[id];
+        if (v < info.min_value || v > info.max_value) {
+            char msg[160];
+            std::snprintf(msg, sizeof msg, "%s %g: out of range %g .. %g", NAMES[id], v, info.min_value,
+                          info.max_value);
+            throw UsageError(msg);
+        }
+        host.setParam(id, v);
+    }
+}
+
+int run(int argc, char** argv) {
+    const RenderOptions o = parseOptions(argc, argv, TARNEL_DEFAULT_CLAP);
+    if (o.help) {
+        std::printf(USAGE);
+        return 0;
+    }
+    PluginHost host(o.plugin);
+    if (o.info) {
+        printInfo(host);
+        return 0;
+    }
+    applySettings(host, o);
+    const bool progress = isatty(2);
+
+    if (!o.impulse.empty()) {
+        if (!o.params[2]) host.setParam(2, 100);  // the wet response alone unless asked otherwise
+        Audio impulse;
+        impulse.rate = o.rate;
+        impulse.channels = 1;
+        impulse.samples.assign(1, 1.0f);
+        const Audio out = render(host, impulse, o.block, progress);
+        writeAudio(o.impulse, out, floatWavFormat());
+        std::printf("impulse response (%.0f Hz, decay %.2f s): %s\n", o.rate, host.param(0), o.impulse.c_str());
+    } else {
+        const Audio in = o.input.empty() ? defaultInput(o.rate) : readAudio(o.input);
+        const std::string outPath = o.output.empty() ? derivedOutputName(o.input) : o.output;
+        int format = o.floatWav || !in.format ? floatWavFormat() : in.format;
+        if (!formatHolds(format, in.rate, 2)) {
+            std::fprintf(stderr, "tarnel-render: the input's format cannot hold the result; writing 32-bit float WAV\n");
+            format = floatWavFormat();
+        }
+        const Audio out = render(host, in, o.block, progress);
+        writeAudio(outPath, out, format);
+        std::printf("%s (%.2f s, reverb tail included): %s\n", o.input.empty() ? "default input rendered" : "rendered",
+                    out.frames() / out.rate, outPath.c_str());
+    }
+    if (!o.stateOut.empty()) {
+        std::string text;
+        if (!host.saveState(text)) throw std::runtime_error("the plug-in did not save its state");
+        writeText(o.stateOut, text);
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string path = TARNEL_DEFAULT_CLAP;
-    bool info = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--plugin") && i + 1 < argc) path = argv[++i];
-        else if (!std::strcmp(argv[i], "--info")) info = true;
-        else return usage();
-    }
-    if (!info) return usage();
-
-    void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        std::fprintf(stderr, "tarnel-render: cannot load %s: %s\n", path.c_str(), dlerror());
+    try {
+        return run(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "tarnel-render: %s (see --help)\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarnel-render: %s\n", e.what());
         return 1;
     }
-    auto entry = static_cast<const clap_plugin_entry_t*>(dlsym(lib, "clap_entry"));
-    if (!entry || !entry->init(path.c_str())) {
-        std::fprintf(stderr, "tarnel-render: %s is not a CLAP plug-in\n", path.c_str());
-        return 1;
-    }
-    auto factory = static_cast<const clap_plugin_factory_t*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
-    const clap_plugin_descriptor_t* desc = factory ? factory->get_plugin_descriptor(factory, 0) : nullptr;
-    const clap_plugin_t* plugin = desc ? factory->create_plugin(factory, &HOST, desc->id) : nullptr;
-    if (!plugin || !plugin->init(plugin)) {
-        std::fprintf(stderr, "tarnel-render: the plug-in could not be created\n");
-        return 1;
-    }
-    printInfo(desc, plugin);
-    plugin->destroy(plugin);
-    entry->deinit();
-    dlclose(lib);
-    return 0;
 }

@@ -1,0 +1,201 @@
+// tarnel-render as a user runs it: files in, files out, options, states and errors.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string err;
+};
+
+struct RenderFixture : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("tarnel-render-test-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    Outcome run(const std::string& args) const {
+        const std::string err = path("stderr.txt");
+        const std::string cmd = std::string(TARNEL_RENDER) + " " + args + " > /dev/null 2> " + err;
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    }
+
+    // Every file in the folder apart from the ones named.
+    std::vector<std::string> leftovers(const std::vector<std::string>& expected) const {
+        std::vector<std::string> extra;
+        for (auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name == "stderr.txt") continue;
+            bool known = false;
+            for (auto& x : expected) known |= name == x;
+            if (!known) extra.push_back(name);
+        }
+        return extra;
+    }
+};
+
+struct File {
+    SF_INFO info{};
+    std::vector<float> samples;
+};
+
+File readFile(const std::string& p) {
+    File f;
+    SNDFILE* s = sf_open(p.c_str(), SFM_READ, &f.info);
+    EXPECT_NE(s, nullptr) << p;
+    if (!s) return f;
+    f.samples.resize(size_t(f.info.frames * f.info.channels));
+    sf_readf_float(s, f.samples.data(), f.info.frames);
+    sf_close(s);
+    return f;
+}
+
+void writeFile(const std::string& p, int format, int rate, int channels, const std::vector<float>& samples) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* s = sf_open(p.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(s, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(s, samples.data(), sf_count_t(samples.size() / size_t(channels)));
+    sf_close(s);
+}
+
+// A short burst of tone: 0.2 s of 440 Hz in `channels` channels, then silence.
+std::vector<float> tone(int rate, int channels, double seconds) {
+    const long frames = std::lround(seconds * rate);
+    std::vector<float> v(size_t(frames) * size_t(channels), 0.0f);
+    for (long i = 0; i < std::min(frames, std::lround(0.2 * rate)); ++i)
+        for (int c = 0; c < channels; ++c) v[size_t(i * channels + c)] = float(0.4 * std::sin(2 * M_PI * 440 * i / rate));
+    return v;
+}
+
+double energyFrom(const File& f, long fromFrame) {
+    double e = 0;
+    for (size_t i = size_t(fromFrame * f.info.channels); i < f.samples.size(); ++i) e += f.samples[i] * f.samples[i];
+    return e;
+}
+
+}  // namespace
+
+TEST_F(RenderFixture, files_of_several_formats_and_rates) {
+    struct Case {
+        const char* name;
+        int format, rate, channels;
+    } cases[] = {
+        {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2},
+        {"mono.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000, 1},
+        {"high.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 96000, 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> in = tone(c.rate, c.channels, 0.5);
+        writeFile(path(c.name), c.format, c.rate, c.channels, in);
+        const std::string out = path(std::string("out-") + c.name);
+        const Outcome r = run(path(c.name) + " " + out + " --mix 50");
+        ASSERT_EQ(r.code, 0) << r.err;
+        const File f = readFile(out);
+        EXPECT_EQ(f.info.format, c.format) << c.name;
+        EXPECT_EQ(f.info.samplerate, c.rate);
+        EXPECT_EQ(f.info.channels, 2);
+        const long inFrames = long(in.size()) / c.channels;
+        EXPECT_EQ(f.info.frames, inFrames + std::lround(8.1 * c.rate)) << c.name;
+        for (float v : f.samples) ASSERT_TRUE(std::isfinite(v));
+        EXPECT_GT(energyFrom(f, inFrames), 1.0) << "the reverb rings on after the input: " << c.name;
+    }
+}
+
+TEST_F(RenderFixture, mix_zero_leaves_the_input_dry) {
+    std::vector<float> in = tone(48000, 2, 0.3);
+    for (size_t i = 0; i < in.size(); i += 2) in[i + 1] = -0.5f * in[i];  // distinct channels
+    writeFile(path("dry.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 2, in);
+    ASSERT_EQ(run(path("dry.wav") + " -o " + path("dry-out.wav") + " --mix 0").code, 0);
+    const File f = readFile(path("dry-out.wav"));
+    for (size_t i = 0; i < in.size(); ++i) ASSERT_FLOAT_EQ(f.samples[i], in[i]) << i;
+    EXPECT_EQ(energyFrom(f, long(in.size() / 2)), 0.0);
+}
+
+TEST_F(RenderFixture, impulse_energy_follows_the_decay) {
+    for (double decay : {1.0, 2.0, 3.8}) {
+        const std::string out = path("ir.wav");
+        const Outcome r = run("--impulse " + out + " --decay " + std::to_string(decay));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const File f = readFile(out);
+        EXPECT_EQ(f.info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        EXPECT_EQ(f.info.frames, 1 + std::lround(8.1 * 48000));
+        double e = 0;
+        for (size_t i = 0; i < f.samples.size(); i += 2) e += 0.5 * (f.samples[i] * f.samples[i] + f.samples[i + 1] * f.samples[i + 1]);
+        const double want = std::sqrt(decay / 2);
+        // The 20 Hz high-pass of bass-cut step 0 takes a few percent.
+        EXPECT_LT(e, want) << decay;
+        EXPECT_GT(e, 0.9 * want) << decay;
+    }
+}
+
+TEST_F(RenderFixture, state_round_trip) {
+    ASSERT_EQ(run("--impulse " + path("a.wav") + " --decay 3.25 --bass 2 --predelay 12.5 --save-state " +
+                  path("s.txt")).code,
+              0);
+    std::ifstream in(path("s.txt"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "0=3.25\n1=2\n2=100\n3=12.5\n4=0\n");
+    ASSERT_EQ(run("--impulse " + path("b.wav") + " --state " + path("s.txt") + " --save-state " + path("t.txt")).code,
+              0);
+    std::ifstream in2(path("t.txt"));
+    std::string text2((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text2, text);
+    EXPECT_EQ(readFile(path("a.wav")).samples, readFile(path("b.wav")).samples);
+}
+
+TEST_F(RenderFixture, errors_say_what_is_wrong_and_leave_no_file) {
+    writeFile(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, tone(48000, 2, 0.1));
+    fs::create_directories(dir / "folder");
+    struct Case {
+        std::string args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"--frobnicate", 2, "unknown option --frobnicate"},
+        {path("in.wav") + " " + path("o.wav") + " --mix 150", 2, "--mix 150: out of range 0 .. 100"},
+        {path("in.wav") + " " + path("o.wav") + " --decay 2.x", 2, "--decay: '2.x' is not a number"},
+        {path("in.wav") + " " + path("o.wav") + " --bass 1.5", 2, "--bass: must be 0, 1, 2 or 3"},
+        {path("in.wav") + " " + path("o.wav") + " --block 0", 2, "--block: must be a whole number"},
+        {path("in.wav") + " " + path("o.wav") + " --decay", 2, "--decay needs a value"},
+        {path("missing.wav") + " " + path("o.wav"), 1, "cannot read"},
+        {path("in.wav") + " " + path("no/such/dir/o.wav"), 1, "cannot write"},
+        {path("in.wav") + " " + path("folder"), 1, "cannot write"},
+        {path("in.wav") + " " + path("o.wav") + " --state " + path("none.txt"), 1, "cannot read"},
+        {"--impulse " + path("o.wav") + " --plugin " + path("in.wav"), 1, "cannot load"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << " said: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(leftovers({"in.wav", "folder"}), std::vector<std::string>{}) << c.args;
+    }
+}
+
+TEST_F(RenderFixture, default_input_renders_out_of_the_box) {
+    const Outcome r = run("-o " + path("demo.wav"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const File f = readFile(path("demo.wav"));
+    EXPECT_EQ(f.info.channels, 2);
+    EXPECT_GT(f.info.frames, 6 * 48000);
+    EXPECT_GT(energyFrom(f, 0), 10.0);
+}

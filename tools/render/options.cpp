@@ -1,0 +1,99 @@
+#include "options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+const char USAGE[] =
+    "usage: tarnel-render [options] [INPUT [OUTPUT]]\n"
+    "  Runs INPUT (WAV, FLAC, AIFF, Ogg and other formats libsndfile reads) through the\n"
+    "  Tarnel 9 plug-in and writes OUTPUT in the same format with the reverb tail appended.\n"
+    "  Without INPUT a built-in test signal (hits and a sustained tone) is used.\n"
+    "options:\n"
+    "  --decay S        decay time at 500 Hz, 1 .. 3.8 s (default 2)\n"
+    "  --bass N         bass cut step 0 (off), 1 (100 Hz), 2 (200 Hz), 3 (400 Hz)\n"
+    "  --mix P          wet share, 0 .. 100 %% (default 30)\n"
+    "  --predelay MS    pre-delay, 0 .. 200 ms (default 0)\n"
+    "  --output DB      output level, -24 .. +24 dB (default 0)\n"
+    "  --state FILE     load the plug-in's state text first (options above override it)\n"
+    "  --save-state F   write the state used for the render\n"
+    "  --impulse OUT    render the impulse response (mix 100 %% unless --mix is given)\n"
+    "  --rate HZ        rate of the impulse response and the built-in input (default 48000)\n"
+    "  --block N        host block size, 1 .. 65536 (default 256)\n"
+    "  --float          write 32-bit float WAV\n"
+    "  --plugin FILE    the .clap to load (default: the one built beside this program)\n"
+    "  --info           print the plug-in's descriptor and parameters\n"
+    "  -o FILE          the output file (same as OUTPUT)\n";
+
+namespace {
+
+const char* const PARAM_OPTIONS[5] = {"--decay", "--bass", "--mix", "--predelay", "--output"};
+
+double number(const std::string& option, const char* text) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(v))
+        throw UsageError(option + ": '" + text + "' is not a number");
+    return v;
+}
+
+}  // namespace
+
+RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlugin) {
+    RenderOptions o;
+    o.plugin = defaultPlugin;
+    std::string positional[2];
+    int positionals = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) throw UsageError(a + " needs a value");
+            return argv[++i];
+        };
+        bool known = false;
+        for (int id = 0; id < 5; ++id)
+            if (a == PARAM_OPTIONS[id]) {
+                o.params[id] = number(a, value());
+                known = true;
+            }
+        if (known) continue;
+        if (a == "--state") o.stateIn = value();
+        else if (a == "--save-state") o.stateOut = value();
+        else if (a == "--impulse") o.impulse = value();
+        else if (a == "--plugin") o.plugin = value();
+        else if (a == "-o") o.output = value();
+        else if (a == "--float") o.floatWav = true;
+        else if (a == "--info") o.info = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--rate") {
+            o.rate = number(a, value());
+            if (!(o.rate >= 8000 && o.rate <= 768000)) throw UsageError("--rate: must be 8000 .. 768000 Hz");
+        } else if (a == "--block") {
+            const double b = number(a, value());
+            if (b != std::floor(b) || b < 1 || b > 65536) throw UsageError("--block: must be a whole number 1 .. 65536");
+            o.block = int(b);
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            throw UsageError("unknown option " + a);
+        } else {
+            if (positionals == 2) throw UsageError("too many files: " + a);
+            positional[positionals++] = a;
+        }
+    }
+    if (positionals > 0) o.input = positional[0];
+    if (positionals > 1) {
+        if (!o.output.empty()) throw UsageError("two output files given");
+        o.output = positional[1];
+    }
+    if (o.params[1] && *o.params[1] != std::floor(*o.params[1]))
+        throw UsageError("--bass: must be 0, 1, 2 or 3");
+    if (!o.impulse.empty() && !o.input.empty()) throw UsageError("--impulse takes no input file");
+    return o;
+}
+
+std::string derivedOutputName(const std::string& input) {
+    if (input.empty()) return "tarnel-demo.wav";
+    const size_t slash = input.find_last_of('/');
+    const size_t dot = input.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return input + "-tarnel";
+    return input.substr(0, dot) + "-tarnel" + input.substr(dot);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// What the command line asks for. Parsing checks the words and the numbers' form;
+// ranges are checked against the plug-in's own parameter table.
+struct RenderOptions {
+    std::string plugin;
+    std::string input;   // empty: the built-in default input
+    std::string output;  // empty: derived from the input's name
+    std::string impulse;  // render the impulse response here instead
+    std::string stateIn, stateOut;
+    std::optional<double> params[5];  // by parameter id: decay, bass, mix, predelay, output
+    double rate = 48000;  // the default input's and the impulse response's rate
+    int block = 256;
+    bool floatWav = false;
+    bool info = false;
+    bool help = false;
+};
+
+// A mistake on the command line: reported in one line, exit code 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlugin);
+
+// The output name for an input: "song.flac" -> "song-tarnel.flac".
+std::string derivedOutputName(const std::string& input);
+
+extern const char USAGE[];
