@@ -20,6 +20,10 @@ void cmacSum(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_
     KERNELS.cmacSum(acc, x, h, parts, n, keep);
 }
 
+void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep) {
+    KERNELS.cmacSumHalfX(acc, x, h, parts, n, keep);
+}
+
 void dot256(const float* tapsL, const float* tapsR, const float* newest, float& outL, float& outR) {
     KERNELS.dot256(tapsL, tapsR, newest, outL, outR);
 }

@@ -9,6 +9,10 @@ namespace tarnel::conv {
 // (complex, single precision; n a multiple of 8).
 void cmacSum(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep);
 
+// The same when every x[p] is the spectrum of a real signal stored as bins 0 .. n/2 only
+// (bin k above n/2 is the conjugate of bin n - k); n a multiple of 512.
+void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep);
+
 // Both channels of a 256-tap FIR at once: sum of taps[k] * newest[-k] for k < 256.
 void dot256(const float* tapsL, const float* tapsR, const float* newest, float& outL, float& outR);
 

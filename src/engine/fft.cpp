@@ -10,12 +10,8 @@ void Fft::build(int32_t size) {
     bits = 0;
     while ((int64_t(1) << bits) < n) ++bits;
     rev.assign(size_t(n), 0);
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t r = 0;
-        for (int32_t j = 0; j < bits; ++j)
-            if (i & (1 << j)) r |= 1 << (bits - 1 - j);
-        rev[size_t(i)] = r;
-    }
+    // Reversing i is reversing i/2, shifted down one, with i's lowest bit on top.
+    for (int32_t i = 1; i < n; ++i) rev[size_t(i)] = (rev[size_t(i >> 1)] >> 1) | ((i & 1) << (bits - 1));
     tw.resize(size_t(n / 2));
     for (int32_t i = 0; i < n / 2; ++i) {
         const double a = 2 * M_PI * i / n;

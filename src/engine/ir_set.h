@@ -27,6 +27,7 @@ struct IRSet {
 inline constexpr int32_t DIRECT_TAPS = 256;
 inline constexpr int32_t SHORT_BLOCK = 256, SHORT_FFT = 512, SHORT_PARTS = 31;
 inline constexpr int32_t LONG_BLOCK = 4096, LONG_FFT = 8192;
+inline constexpr int32_t LONG_FDL_BINS = LONG_FFT / 2 + 1;  // stored bins of a real input's spectrum
 inline constexpr int32_t LONG_SHARE_MAX = 16;  // long partitions multiplied in one pass
 inline constexpr int32_t LONG_START = DIRECT_TAPS + SHORT_BLOCK * SHORT_PARTS;  // 8192
 

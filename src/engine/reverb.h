@@ -33,7 +33,9 @@ public:
     int32_t blockPos = 0;           // samples into the current 256-sample block
     int32_t longStep = 0;           // blocks into the current long cycle of 16
     std::vector<cfloat> shortFdl;   // ring of 31 short input spectra
-    std::vector<cfloat> longFdl;    // ring of longFdlLen long input spectra
+    // Ring of longFdlLen long input spectra. The input is real, so its spectrum is
+    // Hermitian: bins 0 .. 4096 are kept and the rest follow as conjugates.
+    std::vector<cfloat> longFdl;
     int32_t shortFdlPos = 0, longFdlPos = 0;  // newest slot; the rings run backwards
     std::vector<cfloat> shortAcc[2], longAcc[2];
     std::vector<cfloat> shortWork, longWork;

@@ -86,7 +86,7 @@ void Reverb::configure(double sampleRate) {
     shortIn.assign(SHORT_FFT, 0.0f);
     longIn.assign(LONG_FFT, 0.0f);
     shortFdl.assign(size_t(SHORT_PARTS) * SHORT_FFT, cfloat(0, 0));
-    longFdl.assign(size_t(longFdlLen) * LONG_FFT, cfloat(0, 0));
+    longFdl.assign(size_t(longFdlLen) * LONG_FDL_BINS, cfloat(0, 0));
     for (int s = 0; s < 2; ++s) {
         shortAcc[s].assign(SHORT_FFT, cfloat(0, 0));
         longAcc[s].assign(LONG_FFT, cfloat(0, 0));

@@ -121,10 +121,10 @@ void Reverb::blockEnd(const bool processed[2]) {
             for (int32_t p0 = first; p0 < end || (p0 == first && longStep == 0); p0 += LONG_SHARE_MAX) {
                 const int32_t count = std::max(0, std::min(end - p0, LONG_SHARE_MAX));
                 for (int32_t j = 0; j < count; ++j) {
-                    x[j] = &longFdl[size_t((longFdlPos + p0 + j) % longFdlLen) * LONG_FFT];
+                    x[j] = &longFdl[size_t((longFdlPos + p0 + j) % longFdlLen) * LONG_FDL_BINS];
                     h[j] = &sets[s].longSpec[size_t(p0 + j) * LONG_FFT];
                 }
-                conv::cmacSum(longAcc[s].data(), x, h, count, LONG_FFT, longStep != 0 || p0 != first);
+                conv::cmacSumHalfX(longAcc[s].data(), x, h, count, LONG_FFT, longStep != 0 || p0 != first);
             }
         }
         ++longStep;
@@ -146,7 +146,7 @@ void Reverb::blockEnd(const bool processed[2]) {
     for (int32_t i = 0; i < LONG_FFT; ++i) longWork[size_t(i)] = cfloat(longIn[size_t(i)], 0);
     conv::transform(longFft, longWork.data(), false);
     longFdlPos = (longFdlPos + longFdlLen - 1) % longFdlLen;
-    std::copy(longWork.begin(), longWork.end(), longFdl.begin() + long(longFdlPos) * LONG_FFT);
+    std::copy(longWork.begin(), longWork.begin() + LONG_FDL_BINS, longFdl.begin() + long(longFdlPos) * LONG_FDL_BINS);
     std::copy(longIn.begin() + LONG_BLOCK, longIn.end(), longIn.begin());
     // The prepared outputs are played from now on; the old ones are the next storage.
     for (int s = 0; s < 2; ++s)

@@ -45,6 +45,33 @@ TEST(ConvKernels, both_versions_compute_the_same_sums) {
             }
         }
 
+        // Real signals' spectra given by their lower half only give the same sums.
+        std::vector<std::vector<cfloat>> full, half;
+        const cfloat* xf[parts];
+        const cfloat* xh[parts];
+        const int m = 1024;
+        Fft f;
+        f.build(m);
+        for (int p = 0; p < parts; ++p) {
+            const std::vector<float> re = noise(size_t(m), 60 + p);
+            std::vector<cfloat> spec(static_cast<size_t>(m));
+            for (int i = 0; i < m; ++i) spec[i] = cfloat(re[i], 0);
+            transform(f, spec.data(), false);
+            full.push_back(spec);
+            half.emplace_back(spec.begin(), spec.begin() + m / 2 + 1);
+        }
+        for (int p = 0; p < parts; ++p) {
+            xf[p] = full[p].data();
+            xh[p] = half[p].data();
+        }
+        std::vector<cfloat> accFull(static_cast<size_t>(m)), accHalf(static_cast<size_t>(m));
+        t->cmacSum(accFull.data(), xf, h, parts, m, false);
+        t->cmacSumHalfX(accHalf.data(), xh, h, parts, m, false);
+        for (int i = 0; i < m; ++i) {
+            ASSERT_NEAR(accHalf[i].real(), accFull[i].real(), 1e-3) << i;
+            ASSERT_NEAR(accHalf[i].imag(), accFull[i].imag(), 1e-3) << i;
+        }
+
         const std::vector<float> tl = noise(256, 40), tr = noise(256, 41), hist = noise(600, 42);
         float l, r;
         t->dot256(tl.data(), tr.data(), &hist[400], l, r);
