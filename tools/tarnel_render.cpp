@@ -9,6 +9,7 @@
 #include "render/options.h"
 #include "render/plugin_host.h"
 #include "render/render.h"
+#include "render/snapshot.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ int run(int argc, char** argv) {
     applySettings(host, o);
     const bool progress = isatty(2);
 
-    if (!o.impulse.empty()) {
+    if (!o.snapshot.empty()) {
+        writeSnapshot(host, o.snapshot);
+        std::printf("editor snapshot: %s\n", o.snapshot.c_str());
+    } else if (!o.impulse.empty()) {
         if (!o.params[2]) host.setParam(2, 100);  // the wet response alone unless asked otherwise
         Audio impulse;
         impulse.rate = o.rate;

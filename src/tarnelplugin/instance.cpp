@@ -2,10 +2,12 @@
 #include <cstring>
 #include <new>
 
+#include "editor.h"
 #include "extensions.h"
 #include "host.h"
 #include "lifecycle.h"
 #include "params.h"
+#include "obx.h"
 #include "process.h"
 
 namespace {
@@ -22,6 +24,13 @@ void pl_destroy(const clap_plugin_t* plugin) {
     if (const clap_host_timer_support_t* timers = hostTimers(*p); timers && p->timerId != CLAP_INVALID_ID)
         timers->unregister_timer(p->host, p->timerId);
     p->timerId = CLAP_INVALID_ID;
+    try {
+        obx::Guard guard;
+        std::lock_guard<std::recursive_mutex> lock(p->guiMutex);
+        editorTeardown(*p);
+        displayClose(*p);
+    } catch (...) {
+    }
     stopAll(*p);
     delete p;
 }
@@ -32,6 +41,8 @@ struct ExtEntry {
 };
 
 const ExtEntry EXTENSIONS[] = {
+    {CLAP_EXT_GUI, &EXT_GUI},
+    {CLAP_EXT_TIMER_SUPPORT, &EXT_TIMER},
     {CLAP_EXT_LATENCY, &EXT_LATENCY},
     {CLAP_EXT_TAIL, &EXT_TAIL},
     {CLAP_EXT_PARAMS, &EXT_PARAMS},

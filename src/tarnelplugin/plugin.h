@@ -5,12 +5,18 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "../clap/clap_abi.h"
 #include "../engine/reverb.h"
 #include "../engine/setting.h"
 #include "../engine/worker.h"
+
+namespace tarnelgui {
+struct Gui;
+}
+struct _XDisplay;
 
 // The plug-in identifier. Hosts store it in their projects: it never changes.
 inline constexpr char PLUGIN_ID[] = "com.orbwell.tarnel9";
@@ -46,6 +52,8 @@ struct Plugin {
     tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
     std::atomic<double> currentDecay{2.0};
     std::atomic<bool> damperMoving{false};
+    tarnelgui::Gui* gui = nullptr;  // owned; freed by the editor teardown
+    _XDisplay* display = nullptr;   // the editor's connection, open from the first create to destruction
     clap_id timerId = CLAP_INVALID_ID;
     std::mutex queueMutex;  // guards guiEvents and gestureParam
     std::recursive_mutex guiMutex;
@@ -53,6 +61,9 @@ struct Plugin {
     int32_t gestureParam = -1;
     double guiW = 1400;
     double guiH = 0;
+    std::string statusKey;   // the status text from its first " · " on, as last published
+    std::string statusText;  // the editor's status line
+    int32_t statusTick = 0;  // timer ticks since statusText was last published
 };
 
 enum { GUI_VALUE = 0, GUI_BEGIN = 1, GUI_END = 2 };

@@ -57,7 +57,8 @@ FakeHost::FakeHost() {
 }
 
 Library::Library(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose, so that leak reports can still name its code.
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) throw std::runtime_error(std::string("dlopen: ") + dlerror());
     entry_ = static_cast<const clap_plugin_entry_t*>(dlsym(handle_, "clap_entry"));
     if (!entry_ || !entry_->init(path.c_str())) throw std::runtime_error("no usable clap_entry");

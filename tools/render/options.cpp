@@ -20,6 +20,7 @@ const char USAGE[] =
     "  --impulse OUT    render the impulse response (mix 100 %% unless --mix is given)\n"
     "  --rate HZ        rate of the impulse response and the built-in input (default 48000)\n"
     "  --block N        host block size, 1 .. 65536 (default 256)\n"
+    "  --snapshot PNG   draw the editor's frame for these settings into a PNG (no X needed)\n"
     "  --float          write 32-bit float WAV\n"
     "  --plugin FILE    the .clap to load (default: the one built beside this program)\n"
     "  --info           print the plug-in's descriptor and parameters\n"
@@ -60,6 +61,7 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
         if (a == "--state") o.stateIn = value();
         else if (a == "--save-state") o.stateOut = value();
         else if (a == "--impulse") o.impulse = value();
+        else if (a == "--snapshot") o.snapshot = value();
         else if (a == "--plugin") o.plugin = value();
         else if (a == "-o") o.output = value();
         else if (a == "--float") o.floatWav = true;

@@ -12,6 +12,7 @@ struct RenderOptions {
     std::string output;  // empty: derived from the input's name
     std::string impulse;  // render the impulse response here instead
     std::string stateIn, stateOut;
+    std::string snapshot;  // draw the editor into this PNG instead of rendering audio
     std::optional<double> params[5];  // by parameter id: decay, bass, mix, predelay, output
     double rate = 48000;  // the default input's and the impulse response's rate
     int block = 256;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cairo/cairo.h>
+
+#include <functional>
+#include <string>
+
+#include "plate.h"
+
+namespace tarnelgui {
+
+// The editor: an X11 child window in the host's window, drawn with cairo. It reaches
+// the instance only through its four callables.
+struct Gui {
+    Display* display = nullptr;
+    Window window = 0;
+    Window parent = 0;
+    cairo_surface_t* surface = nullptr;     // draws into `window`
+    cairo_surface_t* panelImage = nullptr;  // the panel artwork, 2000 x 240, RGB24
+    int32_t width = 0, height = 0;
+    std::function<double(int)> getValue;
+    std::function<void(int, double)> setValue;
+    std::function<std::string()> statusLine;
+    std::function<void(int, bool)> gesture;
+    double needleDecay = 2.0;
+    double plateDecay = 2.0;
+    bool damperMoving = false;
+    tarnel::Plate plate;
+    int32_t dragKnob = -1;
+    double dragY = 0;
+    double dragNorm = 0;
+    int32_t hover = -1;  // 0..3 a knob, SWITCH the bass-cut switch, -1 none
+    bool readout = false;
+    double lastClickTime = 0;
+    int32_t lastClickKnob = -2;
+    cairo_surface_t* panelCache = nullptr;  // panelImage scaled to the window width
+    double cacheScale = 0;
+    std::string lastSignature;
+    int64_t framesPresented = 0;  // frames copied to the window, for diagnostics and tests
+
+    static constexpr int SWITCH = 50;
+
+    Gui() = default;
+    ~Gui();
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
+
+    // Paints one whole frame into cr (units: pixels of a window `width` wide).
+    void drawTo(cairo_t* cr);
+    // Double-buffered frame into `surface`, then a flush of the connection.
+    void present();
+    // Handles pending X events and redraws when anything visible changed.
+    void pump();
+    // The bass-cut position 0..3.
+    int bass() const;
+    // Decodes the embedded panel artwork into panelImage (once).
+    void loadPanel();
+    // The readout of the dragged or hovered control; empty when none is wanted.
+    std::string readoutText() const;
+    // The plate line of the graph band for the decay the plate has now.
+    std::string plateLine() const;
+    // RT60 at f Hz for a decay of `decay` seconds at 500 Hz.
+    double rt60(double decay, double f) const;
+
+private:
+    void drawPanel(cairo_t* cr, double s);
+    void drawGraph(cairo_t* cr);
+    void drawCurve(cairo_t* cr, double decay);
+    bool handle(const XEvent& ev);
+    bool press(const XButtonEvent& ev);
+    bool motion(const XMotionEvent& ev);
+    int hitTest(double px, double py) const;
+    std::string signature() const;
+};
+
+}  // namespace tarnelgui

@@ -1,0 +1,311 @@
+// Drawing the editor: the panel band with its moving parts, and the graph band with the
+// status lines and the reverberation time over frequency.
+#include <cmath>
+#include <cstdio>
+
+#include "gui.h"
+#include "layout.h"
+#include "loss.h"
+
+namespace tarnelgui {
+
+namespace {
+
+constexpr double DEG = M_PI / 180;
+
+void rgb(cairo_t* cr, int r, int g, int b) { cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0); }
+
+void font(cairo_t* cr, double size, bool bold = false) {
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+}
+
+// Text whose ink starts at x (align 0), is centred on x (0.5) or ends at x (1).
+void text(cairo_t* cr, const char* s, double x, double y, double align = 0) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s, &e);
+    cairo_move_to(cr, x - align * e.width - e.x_bearing, y);
+    cairo_show_text(cr, s);
+}
+
+double plotX(double f) { return 58 + std::log(f / 20) * 1124 / 6.907755278982137; }
+double plotY(double t) { return 260 - std::log(t / 0.1) * 230 / 5.298317366548036; }
+
+}  // namespace
+
+double Gui::rt60(double decay, double f) const {
+    return tarnel::loss::LN_1E6 / tarnel::loss::rate(plate, tarnel::loss::damperFor(plate, decay), f);
+}
+
+std::string Gui::plateLine() const {
+    char buf[260];
+    std::snprintf(buf, sizeof buf,
+                  "PLATE NOW  RT60 %.2f s at 125 Hz \u00b7 %.2f s at 500 Hz \u00b7 %.2f s at 2 kHz \u00b7 %.2f s at 8 kHz%s",
+                  rt60(plateDecay, 125), plateDecay, rt60(plateDecay, 2000), rt60(plateDecay, 8000),
+                  damperMoving ? "   \u00b7   damper moving" : "");
+    return buf;
+}
+
+std::string Gui::readoutText() const {
+    if (!readout || !getValue) return "";
+    const int control = dragKnob >= 0 ? dragKnob : hover;
+    char buf[200] = "";
+    if (control == SWITCH) {
+        static const char* const NAMES[4] = {"0 (off: only DC blocked, 20 Hz)", "1 (high-pass 100 Hz)",
+                                             "2 (high-pass 200 Hz)", "3 (high-pass 400 Hz)"};
+        std::snprintf(buf, sizeof buf, "BASS CUT %s", NAMES[bass()]);
+    } else if (control >= 0 && control < 4) {
+        const double v = getValue(KPARAM[control]);
+        switch (KPARAM[control]) {
+            case 0:
+                std::snprintf(buf, sizeof buf, "DECAY %.2f s at 500 Hz (damper plate; low %.1f s at 125 Hz, high %.2f s at 4 kHz)",
+                              v, rt60(v, 125), rt60(v, 4000));
+                break;
+            case 2: std::snprintf(buf, sizeof buf, "MIX %.0f %% reverb (dry %.0f %%)", v, 100 - v); break;
+            case 3: std::snprintf(buf, sizeof buf, "PRE-DELAY %.0f ms", v); break;
+            default: std::snprintf(buf, sizeof buf, "OUTPUT %+.1f dB", v); break;
+        }
+    }
+    return buf;
+}
+
+void Gui::drawTo(cairo_t* cr) {
+    const double s = width / PANEL_W;
+    rgb(cr, 10, 10, 10);
+    cairo_paint(cr);
+
+    if (panelImage && (!panelCache || cacheScale != s)) {
+        if (panelCache) cairo_surface_destroy(panelCache);
+        panelCache = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::ceil(PANEL_W * s)), int(std::ceil(PANEL_H * s)));
+        cairo_t* c = cairo_create(panelCache);
+        cairo_scale(c, s, s);
+        cairo_set_source_surface(c, panelImage, 0, 0);
+        cairo_rectangle(c, 0, 0, PANEL_W, PANEL_H);
+        cairo_fill(c);
+        cairo_destroy(c);
+        cacheScale = s;
+    }
+    if (panelCache) {
+        cairo_set_source_surface(cr, panelCache, 0, 0);
+        cairo_rectangle(cr, 0, 0, PANEL_W * s, PANEL_H * s);
+        cairo_fill(cr);
+    }
+    drawPanel(cr, s);
+    cairo_save(cr);
+    cairo_translate(cr, 0, PANEL_H * s);
+    cairo_scale(cr, width / GRAPH_W, width / GRAPH_W);
+    drawGraph(cr);
+    cairo_restore(cr);
+}
+
+void Gui::drawPanel(cairo_t* cr, double s) {
+    cairo_save(cr);
+    cairo_scale(cr, s, s);
+    auto meterLine = [&](double decay, double r0, double r1) {
+        const double a = meterAngle(decay) * DEG;
+        cairo_move_to(cr, METER_X + r0 * std::sin(a), METER_Y - r0 * std::cos(a));
+        cairo_line_to(cr, METER_X + r1 * std::sin(a), METER_Y - r1 * std::cos(a));
+        cairo_stroke(cr);
+    };
+    // The setting's mark on the meter scale, then the needle with its hub.
+    rgb(cr, 168, 40, 32);
+    cairo_set_line_width(cr, 3);
+    meterLine(getValue(0), 114, 122);
+    rgb(cr, 20, 20, 20);
+    cairo_set_line_width(cr, 2.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    meterLine(needleDecay, 20, 110);
+    rgb(cr, 34, 34, 34);
+    cairo_new_path(cr);
+    cairo_arc(cr, METER_X, METER_Y, 7, 0, 2 * M_PI);
+    cairo_fill(cr);
+
+    // The damper lamp, glowing while the damper moves.
+    if (damperMoving)
+        rgb(cr, 255, 138, 58);
+    else
+        rgb(cr, 96, 50, 30);
+    cairo_new_path(cr);
+    cairo_arc(cr, LAMP_X, LAMP_Y, 6, 0, 2 * M_PI);
+    cairo_fill(cr);
+    if (damperMoving) {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(LAMP_X, LAMP_Y, 2, LAMP_X, LAMP_Y, 18);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.55, 0.23, 0.6);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.55, 0.23, 0);
+        cairo_new_path(cr);
+        cairo_arc(cr, LAMP_X, LAMP_Y, 18, 0, 2 * M_PI);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+    }
+
+    // The bass-cut switch's pointer at one of four positions.
+    long p = std::lround(getValue(1));
+    p = p > 2 ? 3 : p < 1 ? 0 : p;
+    cairo_save(cr);
+    cairo_translate(cr, SWITCH_X, SWITCH_Y);
+    cairo_rotate(cr, (p * 30 - 45) * DEG);
+    rgb(cr, 240, 240, 234);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 0, -6);
+    cairo_line_to(cr, 0, -22);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    if (hover == SWITCH) {
+        rgb(cr, 208, 154, 16);
+        cairo_set_line_width(cr, 3);
+        cairo_new_path(cr);
+        cairo_arc(cr, SWITCH_X, SWITCH_Y, 32, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    }
+
+    // The knobs' pointers, from -150 degrees at the minimum to +150 at the maximum.
+    for (int k = 0; k < 4; ++k) {
+        const double x = TLKNOB[k][0], y = TLKNOB[k][1], r = TLKNOB[k][2];
+        const double n = normFromValue(KPARAM[k], getValue(KPARAM[k]));
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, (n * 300 - 150) * DEG);
+        rgb(cr, 240, 240, 234);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, 0, -0.15 * r);
+        cairo_line_to(cr, 0, -0.62 * r);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        if (dragKnob == k || hover == k) {
+            rgb(cr, 208, 154, 16);
+            cairo_set_line_width(cr, 3);
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y, 1.12 * r, 0, 2 * M_PI);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
+void Gui::drawCurve(cairo_t* cr, double decay) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 200; ++i) {
+        const double f = 20 * std::pow(1000.0, i / 199.0);
+        double y = plotY(rt60(decay, f));
+        y = y < 30 ? 30 : y > 260 ? 260 : y;
+        if (i == 0)
+            cairo_move_to(cr, plotX(f), y);
+        else
+            cairo_line_to(cr, plotX(f), y);
+    }
+    cairo_stroke(cr);
+}
+
+void Gui::drawGraph(cairo_t* cr) {
+    rgb(cr, 25, 27, 31);
+    cairo_rectangle(cr, 0, 0, GRAPH_W, GRAPH_H);
+    cairo_fill(cr);
+
+    rgb(cr, 108, 112, 121);
+    font(cr, 12);
+    text(cr, "PLUGIN VERSION 1.3", 16, 20);
+    if (statusLine) {
+        const std::string status = statusLine();
+        rgb(cr, 141, 145, 154);
+        text(cr, status.c_str(), 1184, 20, 1);
+    }
+    // The exact value of the control under the pointer or being dragged, centred in the
+    // top line, in the amber of the hover ring.
+    const std::string value = readoutText();
+    if (!value.empty()) {
+        rgb(cr, 208, 154, 16);
+        font(cr, 12, true);
+        text(cr, value.c_str(), 600, 20, 0.5);
+    }
+    const std::string line = plateLine();
+    rgb(cr, 220, 222, 226);
+    font(cr, 13.5, true);
+    text(cr, line.c_str(), 16, 50);
+
+    cairo_translate(cr, 0, 70);
+    rgb(cr, 200, 204, 212);
+    font(cr, 13, true);
+    text(cr, "REVERBERATION TIME RT60 OVER FREQUENCY  (plate model: thermoelastic + damper plate + high-frequency loss)",
+         58, 18);
+
+    cairo_set_line_width(cr, 1);
+    font(cr, 12);
+    for (double t : {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0}) {
+        if (t == 1)
+            rgb(cr, 90, 94, 102);
+        else
+            rgb(cr, 42, 45, 51);
+        cairo_move_to(cr, 58, plotY(t));
+        cairo_line_to(cr, 1182, plotY(t));
+        cairo_stroke(cr);
+        char label[16];
+        std::snprintf(label, sizeof label, t < 1 ? "%.1f" : "%.0f", t);
+        rgb(cr, 154, 158, 166);
+        text(cr, label, 50, plotY(t) + 4, 1);
+    }
+    const double freqs[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+    const char* const names[] = {"20", "50", "100", "200", "500", "1k", "2k", "5k", "10k", "20k"};
+    for (int i = 0; i < 10; ++i) {
+        rgb(cr, 58, 62, 70);
+        cairo_move_to(cr, plotX(freqs[i]), 30);
+        cairo_line_to(cr, plotX(freqs[i]), 260);
+        cairo_stroke(cr);
+        rgb(cr, 154, 158, 166);
+        text(cr, names[i], plotX(freqs[i]), 277, 0.5);
+    }
+    rgb(cr, 154, 158, 166);
+    text(cr, "Hz", 620, 294, 0.5);
+    cairo_save(cr);
+    cairo_translate(cr, 18, 145);
+    cairo_rotate(cr, -M_PI / 2);
+    text(cr, "s", 0, 4, 0.5);
+    cairo_restore(cr);
+
+    const double dash[2] = {8, 6};
+    const double setting = getValue(0);
+    if (std::fabs(setting - plateDecay) > 0.005) {
+        rgb(cr, 141, 145, 154);
+        cairo_set_line_width(cr, 2);
+        cairo_set_dash(cr, dash, 2, 0);
+        drawCurve(cr, setting);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    rgb(cr, 77, 163, 255);
+    cairo_set_line_width(cr, 3);
+    drawCurve(cr, plateDecay);
+
+    cairo_set_dash(cr, nullptr, 0, 0);
+    rgb(cr, 77, 163, 255);
+    cairo_move_to(cr, 852, 18);
+    cairo_line_to(cr, 882, 18);
+    cairo_stroke(cr);
+    rgb(cr, 200, 204, 212);
+    text(cr, "plate now", 890, 22);
+    rgb(cr, 141, 145, 154);
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, 982, 18);
+    cairo_line_to(cr, 1012, 18);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    rgb(cr, 200, 204, 212);
+    text(cr, "DECAY setting", 1020, 22);
+}
+
+void Gui::present() {
+    if (!surface) return;
+    cairo_t* cr = cairo_create(surface);
+    cairo_push_group(cr);
+    drawTo(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (display) XFlush(display);
+    ++framesPresented;
+}
+
+}  // namespace tarnelgui

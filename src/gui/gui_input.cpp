@@ -1,0 +1,157 @@
+// The editor's event pump: pointer input on the panel, the window's own events, and the
+// redraw that follows when anything visible changed.
+#include <cairo/cairo-xlib.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "gui.h"
+#include "layout.h"
+
+namespace tarnelgui {
+
+namespace {
+
+constexpr double DOUBLE_CLICK = 0.35;  // seconds of X server time
+constexpr double DRAG_RANGE = 250;     // panel units for the whole range
+const double DEFAULTS[5] = {2.0, 0.0, 30.0, 0.0, 0.0};
+
+double clamp01(double n) { return n < 0 ? 0 : n > 1 ? 1 : n; }
+
+}  // namespace
+
+Gui::~Gui() {
+    if (panelImage) cairo_surface_destroy(panelImage);
+}
+
+int Gui::bass() const {
+    const long p = std::lround(getValue(1));
+    return int(p < 0 ? 0 : p > 3 ? 3 : p);
+}
+
+int Gui::hitTest(double px, double py) const {
+    for (int k = 0; k < 4; ++k) {
+        const double dx = px - TLKNOB[k][0], dy = py - TLKNOB[k][1], r = 1.3 * TLKNOB[k][2];
+        if (dx * dx + dy * dy <= r * r) return k;
+    }
+    const double dx = px - SWITCH_X, dy = py - SWITCH_Y;
+    if (dx * dx + dy * dy <= 55 * 55) return SWITCH;
+    return -1;
+}
+
+bool Gui::press(const XButtonEvent& ev) {
+    const double s = width / PANEL_W;
+    const double px = ev.x / s, py = ev.y / s;
+    const int hit = hitTest(px, py);
+    if (ev.button == Button4 || ev.button == Button5) {
+        const double step = ev.button == Button4 ? 1 : -1;
+        if (hit >= 0 && hit < 4) {
+            const int param = KPARAM[hit];
+            const double n = clamp01(normFromValue(param, getValue(param)) + 0.02 * step);
+            setValue(param, valueFromNorm(param, n));
+        } else if (hit == SWITCH) {
+            const int pos = bass() + int(step);
+            setValue(1, pos < 0 ? 0 : pos > 3 ? 3 : pos);
+        }
+        return true;
+    }
+    if (ev.button != Button1) return false;
+    const double t = ev.time / 1000.0;
+    if (hit >= 0 && hit < 4) {
+        const int param = KPARAM[hit];
+        if (lastClickKnob == hit && t - lastClickTime < DOUBLE_CLICK) {
+            setValue(param, DEFAULTS[param]);
+        } else {
+            dragKnob = hit;
+            dragY = ev.y;
+            dragNorm = normFromValue(param, getValue(param));
+            if (gesture) gesture(param, true);
+        }
+        readout = true;
+        lastClickTime = t;
+        lastClickKnob = hit;
+        return true;
+    }
+    if (hit == SWITCH) {
+        const double dx = px - SWITCH_X, dy = py - SWITCH_Y;
+        long pos = std::lround((std::atan2(dx, -dy) * 180 / M_PI + 45) / 30);
+        pos = pos < 0 ? 0 : pos > 3 ? 3 : pos;
+        if (std::hypot(dx, dy) < 22) pos = (bass() + 1) % 4;  // the centre steps round
+        setValue(1, double(pos));
+        return true;
+    }
+    return false;
+}
+
+bool Gui::motion(const XMotionEvent& ev) {
+    const double s = width / PANEL_W;
+    if (dragKnob >= 0) {
+        const double n = clamp01(dragNorm + (dragY - ev.y) / DRAG_RANGE / s);
+        setValue(KPARAM[dragKnob], valueFromNorm(KPARAM[dragKnob], n));
+        return true;
+    }
+    const int now = hitTest(ev.x / s, ev.y / s);
+    readout = now != -1;
+    const bool changed = now != hover;
+    hover = now;
+    return changed;
+}
+
+bool Gui::handle(const XEvent& ev) {
+    switch (ev.type) {
+        case DestroyNotify:
+            if (ev.xdestroywindow.window != window) return false;
+            // The host destroyed its window, and ours with it.
+            if (surface) cairo_surface_destroy(surface);
+            surface = nullptr;
+            window = 0;
+            return false;
+        case Expose: return ev.xexpose.window == window;
+        case ButtonPress: return ev.xbutton.window == window && press(ev.xbutton);
+        case ButtonRelease:
+            if (ev.xbutton.window != window || ev.xbutton.button != Button1 || dragKnob < 0) return false;
+            if (gesture) gesture(KPARAM[dragKnob], false);
+            dragKnob = -1;
+            return true;
+        case MotionNotify: return ev.xmotion.window == window && motion(ev.xmotion);
+        case LeaveNotify: {
+            if (ev.xcrossing.window != window) return false;
+            const int old = hover;
+            hover = -1;
+            if (dragKnob < 0) readout = false;
+            return old >= 0;
+        }
+        default: return false;
+    }
+}
+
+std::string Gui::signature() const {
+    char buf[400];
+    int len = 0;
+    auto add = [&](int n) { len = n < 0 ? len : std::min(399, len + n); };
+    for (int i = 0; i < 5 && len <= 398; ++i) add(std::snprintf(buf + len, sizeof buf - size_t(len), "%.4g|", getValue(i)));
+    if (len <= 398)
+        add(std::snprintf(buf + len, sizeof buf - size_t(len), "%d|%d|%d|%d|%.3f|%.3f|%d", dragKnob, hover, readout ? 1 : 0,
+                          width, needleDecay, plateDecay, damperMoving ? 1 : 0));
+    std::string sig(buf, size_t(len));
+    if (statusLine) sig += statusLine();
+    return sig;
+}
+
+void Gui::pump() {
+    if (!display) return;
+    bool dirty = false;
+    while (XPending(display)) {
+        XEvent ev;
+        XNextEvent(display, &ev);
+        if (window == 0) continue;
+        dirty |= handle(ev);
+    }
+    if (window == 0) return;
+    std::string sig = signature();
+    if (!dirty && sig == lastSignature) return;
+    lastSignature = std::move(sig);
+    present();
+}
+
+}  // namespace tarnelgui

@@ -1,0 +1,238 @@
+// The CLAP gui extension: an X11 child window embedded in the host's window.
+#include <X11/Xlib.h>
+#include <cairo/cairo-xlib.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "editor.h"
+#include "gui.h"
+#include "gui_queue.h"
+#include "host.h"
+#include "layout.h"
+#include "obx.h"
+
+using tarnelgui::Gui;
+
+namespace {
+
+constexpr uint32_t TIMER_MS = 33;
+constexpr double MIN_W = 700, MAX_W = 2600;
+
+Display* xDisplay(const Plugin& p) { return reinterpret_cast<Display*>(p.display); }
+
+void bindCallables(Plugin& p, Gui& g) {
+    Plugin* inst = &p;
+    g.getValue = [inst](int i) { return inst->values[i].load(); };
+    g.setValue = [inst](int i, double v) { editorSetValue(*inst, i, v); };
+    g.statusLine = [inst] { return inst->statusText; };
+    g.gesture = [inst](int i, bool begin) { editorGesture(*inst, i, begin); };
+}
+
+// [main-thread]
+bool g_supported(const clap_plugin_t*, const char* api, bool floating) {
+    return api && std::strcmp(api, CLAP_WINDOW_API_X11) == 0 && !floating;
+}
+
+// [main-thread]
+bool g_preferred(const clap_plugin_t*, const char** api, bool* floating) {
+    *api = CLAP_WINDOW_API_X11;
+    *floating = false;
+    return true;
+}
+
+// [main-thread]
+bool g_create(const clap_plugin_t* plugin, const char* api, bool floating) {
+    if (!g_supported(plugin, api, floating)) return false;
+    Plugin& p = rec(plugin);
+    try {
+        obx::Guard guard;
+        std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+        if (!p.display) {
+            obx::Guard nested;
+            Display* d = XOpenDisplay(nullptr);
+            if (!d) return false;
+            obx::add(d);
+            p.display = d;
+        }
+        if (!p.gui) {
+            p.gui = new Gui;
+            bindCallables(p, *p.gui);
+            p.gui->needleDecay = p.gui->plateDecay = p.currentDecay.load();
+        }
+        p.guiH = p.guiW * tarnelgui::HEIGHT_PER_2000 / 2000;
+    } catch (...) {
+        return false;
+    }
+    if (const clap_host_timer_support_t* timers = hostTimers(p); timers && p.timerId == CLAP_INVALID_ID)
+        timers->register_timer(p.host, TIMER_MS, &p.timerId);
+    return true;
+}
+
+// [main-thread]
+void g_destroy(const clap_plugin_t* plugin) {
+    Plugin& p = rec(plugin);
+    try {
+        editorClosed(p);
+        if (const clap_host_timer_support_t* timers = hostTimers(p); timers && p.timerId != CLAP_INVALID_ID) {
+            timers->unregister_timer(p.host, p.timerId);
+            p.timerId = CLAP_INVALID_ID;
+        }
+        obx::Guard guard;
+        std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+        editorTeardown(p);
+        if (p.display) XSync(xDisplay(p), False);
+    } catch (...) {
+    }
+}
+
+// [main-thread]
+bool g_set_scale(const clap_plugin_t*, double) { return false; }
+
+// [main-thread]
+bool g_get_size(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) {
+    Plugin& p = rec(plugin);
+    std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+    *width = uint32_t(std::lround(p.guiW));
+    *height = uint32_t(std::lround(p.guiH));
+    return true;
+}
+
+// [main-thread]
+bool g_can_resize(const clap_plugin_t*) { return true; }
+
+// [main-thread]
+bool g_resize_hints(const clap_plugin_t*, clap_gui_resize_hints_t* hints) {
+    hints->can_resize_horizontally = true;
+    hints->can_resize_vertically = true;
+    hints->preserve_aspect_ratio = true;
+    hints->aspect_ratio_width = 2000;
+    hints->aspect_ratio_height = 856;
+    return true;
+}
+
+// [main-thread]
+bool g_adjust_size(const clap_plugin_t*, uint32_t* width, uint32_t* height) {
+    const double w = *width > 2599 ? MAX_W : *width <= 700 ? MIN_W : double(*width);
+    *width = uint32_t(w);
+    *height = uint32_t(std::lround(w * tarnelgui::HEIGHT_PER_2000 / 2000));
+    return true;
+}
+
+// [main-thread]
+bool g_set_size(const clap_plugin_t* plugin, uint32_t width, uint32_t height) {
+    Plugin& p = rec(plugin);
+    obx::Guard guard;
+    std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+    p.guiW = width;
+    p.guiH = height;
+    Gui* g = p.gui;
+    if (g && g->window) {
+        g->width = int32_t(width);
+        g->height = int32_t(height);
+        if (g->surface) {
+            XResizeWindow(g->display, g->window, width, height);
+            cairo_xlib_surface_set_size(g->surface, int(width), int(height));
+            g->present();
+        }
+    }
+    return true;
+}
+
+void dropWindow(Gui& g) {
+    if (g.surface) cairo_surface_destroy(g.surface);
+    g.surface = nullptr;
+    if (g.panelCache) cairo_surface_destroy(g.panelCache);
+    g.panelCache = nullptr;
+    g.cacheScale = 0;
+    if (g.window) XDestroyWindow(g.display, g.window);
+    g.window = 0;
+}
+
+// [main-thread]
+bool g_set_parent(const clap_plugin_t* plugin, const clap_window_t* window) {
+    Plugin& p = rec(plugin);
+    try {
+        obx::Guard guard;
+        std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+        Gui* g = p.gui;
+        if (!g) return false;
+        if (g->window) dropWindow(*g);  // a second set_parent moves the editor to a new window
+        if (!p.display) return false;
+        Display* d = xDisplay(p);
+        g->width = int32_t(std::lround(p.guiW));
+        g->height = int32_t(std::lround(p.guiH));
+        g->display = d;
+        g->parent = Window(window ? window->x11 : 0);
+        const Window parent = g->parent ? g->parent : RootWindow(d, DefaultScreen(d));
+        XSetWindowAttributes attrs{};
+        attrs.background_pixmap = None;  // no clearing by the server: no flash between frames
+        attrs.event_mask = ButtonPressMask | ButtonReleaseMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
+                           StructureNotifyMask;
+        g->window = XCreateWindow(d, parent, 0, 0, unsigned(std::max(1, g->width)), unsigned(std::max(1, g->height)), 0,
+                                  CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attrs);
+        g->surface = cairo_xlib_surface_create(d, g->window, DefaultVisual(d, DefaultScreen(d)), g->width, g->height);
+        g->loadPanel();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// [main-thread]
+bool g_set_transient(const clap_plugin_t*, const clap_window_t*) { return false; }
+
+// [main-thread]
+void g_suggest_title(const clap_plugin_t*, const char*) {}
+
+// [main-thread]
+bool g_show(const clap_plugin_t* plugin) {
+    Plugin& p = rec(plugin);
+    obx::Guard guard;
+    std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+    Gui* g = p.gui;
+    if (!g) return false;
+    if (g->window && g->surface) {
+        XMapWindow(g->display, g->window);
+        XFlush(g->display);
+        g->present();
+    }
+    return true;
+}
+
+// [main-thread]
+bool g_hide(const clap_plugin_t* plugin) {
+    Plugin& p = rec(plugin);
+    obx::Guard guard;
+    std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+    Gui* g = p.gui;
+    if (!g) return false;
+    if (g->window) {
+        XUnmapWindow(g->display, g->window);
+        XFlush(g->display);
+    }
+    return true;
+}
+
+}  // namespace
+
+void editorTeardown(Plugin& p) {
+    if (!p.gui) return;
+    dropWindow(*p.gui);
+    delete p.gui;
+    p.gui = nullptr;
+}
+
+void displayClose(Plugin& p) {
+    if (!p.display) return;
+    obx::Guard nested;
+    Display* d = xDisplay(p);
+    XSync(d, False);
+    obx::remove(d);
+    XCloseDisplay(d);
+    p.display = nullptr;
+}
+
+const clap_plugin_gui_t EXT_GUI = {g_supported,  g_preferred,    g_create,   g_destroy,     g_set_scale,
+                                   g_get_size,   g_can_resize,   g_resize_hints, g_adjust_size, g_set_size,
+                                   g_set_parent, g_set_transient, g_suggest_title, g_show,   g_hide};

@@ -1,0 +1,174 @@
+// Frames drawn into an image surface, checked by their pixels and texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gui.h"
+#include "layout.h"
+
+using namespace tarnelgui;
+
+namespace {
+
+struct Frame : ::testing::Test {
+    double values[5] = {2.0, 0.0, 30.0, 0.0, 0.0};
+    Gui g;
+    cairo_surface_t* img = nullptr;
+
+    Frame() {
+        g.getValue = [this](int i) { return values[i]; };
+        g.statusLine = [] { return std::string("CPU 0.5 % of one core \u00b7 48000 Hz"); };
+        g.loadPanel();
+    }
+    ~Frame() override {
+        if (img) cairo_surface_destroy(img);
+        if (g.panelCache) cairo_surface_destroy(g.panelCache);
+    }
+
+    void draw(int width = 2000) {
+        g.width = width;
+        if (img) cairo_surface_destroy(img);
+        img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, int(std::ceil(width * HEIGHT_PER_2000 / 2000)));
+        cairo_t* cr = cairo_create(img);
+        g.drawTo(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(img);
+    }
+
+    // The pixel at (x, y) as 0xRRGGBB.
+    uint32_t at(double x, double y) const {
+        const unsigned char* d = cairo_image_surface_get_data(img);
+        const int stride = cairo_image_surface_get_stride(img);
+        return *reinterpret_cast<const uint32_t*>(d + int(y) * stride + 4 * int(x)) & 0xffffff;
+    }
+
+    // Whether the pixel at angle `deg` (clockwise from up), radius r around (cx, cy) in
+    // panel units of a 2000-wide frame has colour `want` (within a small tolerance).
+    bool colourAt(double cx, double cy, double deg, double r, uint32_t want) const {
+        const double a = deg * M_PI / 180;
+        const uint32_t c = at(cx + r * std::sin(a), cy - r * std::cos(a));
+        auto close = [](int x, int y) { return std::abs(x - y) <= 12; };
+        return close(int(c >> 16), int(want >> 16)) && close(int((c >> 8) & 255), int((want >> 8) & 255)) &&
+               close(int(c & 255), int(want & 255));
+    }
+};
+
+constexpr uint32_t POINTER = 0xf0f0ea, LAMP_ON = 0xff8a3a, LAMP_OFF = 0x60321e, CURVE = 0x4da3ff;
+
+}  // namespace
+
+TEST_F(Frame, panel_artwork_decodes_to_the_panel_band) {
+    ASSERT_NE(g.panelImage, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(g.panelImage), 2000);
+    EXPECT_EQ(cairo_image_surface_get_height(g.panelImage), 240);
+    draw();
+    // At 2000 pixels the panel is drawn 1:1 and the graph band starts at y = 240.
+    EXPECT_NE(at(100, 120), 0x0a0a0au);
+    EXPECT_EQ(at(600, 242), 0x191b1fu);
+}
+
+TEST_F(Frame, knob_pointers_sit_at_their_values) {
+    struct Case {
+        int param;
+        double value;
+        int knob;
+        double angle;
+    } cases[] = {
+        {2, 30, 1, -60}, {0, 2.0, 0, -42.857}, {4, 0, 3, 0}, {3, 0, 2, -150}, {3, 200, 2, 150}, {0, 3.8, 0, 150},
+    };
+    for (const Case& c : cases) {
+        values[c.param] = c.value;
+        draw();
+        const double x = TLKNOB[c.knob][0], y = TLKNOB[c.knob][1], r = TLKNOB[c.knob][2];
+        EXPECT_TRUE(colourAt(x, y, c.angle, 0.4 * r, POINTER)) << c.param << " = " << c.value;
+        EXPECT_FALSE(colourAt(x, y, c.angle + 90, 0.4 * r, POINTER)) << c.param << " = " << c.value;
+    }
+}
+
+TEST_F(Frame, switch_lamp_and_meter) {
+    for (auto [value, angle] : {std::pair{0.0, -45.0}, {3.0, 45.0}, {1.4, -15.0}, {2.0, 15.0}}) {
+        values[1] = value;
+        draw();
+        EXPECT_TRUE(colourAt(SWITCH_X, SWITCH_Y, angle, 15, POINTER)) << value;
+        EXPECT_FALSE(colourAt(SWITCH_X, SWITCH_Y, -angle, 15, POINTER)) << value;
+    }
+    g.damperMoving = false;
+    draw();
+    EXPECT_TRUE(colourAt(LAMP_X, LAMP_Y, 0, 0, LAMP_OFF));
+    g.damperMoving = true;
+    draw();
+    EXPECT_TRUE(colourAt(LAMP_X, LAMP_Y, 0, 0, LAMP_ON));  // under the glow
+
+    g.needleDecay = 1.0;  // the needle at -50 degrees
+    draw();
+    EXPECT_TRUE(colourAt(METER_X, METER_Y, -50, 80, 0x141414));
+    g.needleDecay = 0.5;  // clamped at 0.9 s: about -53.3 degrees
+    draw();
+    EXPECT_TRUE(colourAt(METER_X, METER_Y, meterAngle(0.9), 80, 0x141414));
+    EXPECT_NEAR(meterAngle(0.5), -53.333, 1e-3);
+    EXPECT_NEAR(meterAngle(3.8), 43.333, 1e-3);
+}
+
+TEST_F(Frame, curve_passes_the_plate_decay_at_500_Hz) {
+    for (double decay : {1.0, 2.0, 3.8}) {
+        g.plateDecay = values[0] = decay;
+        draw(1200);  // graph units are pixels at this width
+        const double x = 58 + std::log(500.0 / 20) * 1124 / 6.907755278982137;
+        const double y = 260 - std::log(decay / 0.1) * 230 / 5.298317366548036;
+        const double top = 240 * 1200 / 2000.0 + 70;
+        EXPECT_EQ(at(x, top + y), CURVE) << decay;
+        EXPECT_NE(at(x, top + y - 12), CURVE) << decay;
+    }
+    EXPECT_NEAR(260 - std::log(1 / 0.1) * 230 / 5.298317366548036, 160.04476237449845, 1e-9);
+}
+
+TEST_F(Frame, plate_line_and_readouts) {
+    struct Case {
+        double decay;
+        const char* line;
+    } cases[] = {
+        {2.0, "PLATE NOW  RT60 3.80 s at 125 Hz \u00b7 2.00 s at 500 Hz \u00b7 1.25 s at 2 kHz \u00b7 0.55 s at 8 kHz"},
+        {1.0, "PLATE NOW  RT60 1.95 s at 125 Hz \u00b7 1.00 s at 500 Hz \u00b7 0.56 s at 2 kHz \u00b7 0.26 s at 8 kHz"},
+        {3.8, "PLATE NOW  RT60 6.90 s at 125 Hz \u00b7 3.80 s at 500 Hz \u00b7 3.09 s at 2 kHz \u00b7 1.15 s at 8 kHz"},
+    };
+    for (const Case& c : cases) {
+        g.plateDecay = c.decay;
+        g.damperMoving = false;
+        EXPECT_EQ(g.plateLine(), c.line);
+        g.damperMoving = true;
+        EXPECT_EQ(g.plateLine(), std::string(c.line) + "   \u00b7   damper moving");
+    }
+    EXPECT_EQ(g.readoutText(), "");
+    g.readout = true;
+    g.hover = Gui::SWITCH;
+    values[1] = 2;
+    EXPECT_EQ(g.readoutText(), "BASS CUT 2 (high-pass 200 Hz)");
+    g.hover = 1;
+    EXPECT_EQ(g.readoutText(), "MIX 30 % reverb (dry 70 %)");
+    g.dragKnob = 0;  // a drag wins over the hover
+    EXPECT_EQ(g.readoutText(), "DECAY 2.00 s at 500 Hz (damper plate; low 3.8 s at 125 Hz, high 0.90 s at 4 kHz)");
+    g.dragKnob = 3;
+    values[4] = -3.5;
+    EXPECT_EQ(g.readoutText(), "OUTPUT -3.5 dB");
+}
+
+TEST_F(Frame, panel_cache_follows_the_width) {
+    draw(1400);
+    cairo_surface_t* first = g.panelCache;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(first), 1400);
+    draw(1400);
+    EXPECT_EQ(g.panelCache, first);
+    draw(900);
+    EXPECT_EQ(cairo_image_surface_get_width(g.panelCache), 900);
+}
+
+TEST(Layout, knob_values_round_to_their_steps) {
+    EXPECT_EQ(valueFromNorm(0, 1.0), 3.8);
+    EXPECT_EQ(valueFromNorm(0, normFromValue(0, 2.0) + 0.02), 2.06);
+    EXPECT_EQ(valueFromNorm(2, 0.3333), 33.3);
+    EXPECT_EQ(valueFromNorm(3, normFromValue(3, 1) + 0.02), 2);
+    EXPECT_EQ(valueFromNorm(3, normFromValue(3, 2) - 0.02), 1);
+    EXPECT_EQ(valueFromNorm(3, 0.02), 0);
+    EXPECT_EQ(valueFromNorm(4, normFromValue(4, 0) + 0.02), 1.0);
+}

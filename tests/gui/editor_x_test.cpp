@@ -1,0 +1,293 @@
+// The editor in a real X server (run under xvfb-run): the gui extension's calls as a host
+// makes them, pointer events sent to the editor's window, and X errors kept inside.
+#include <gtest/gtest.h>  // before Xlib, whose macros clash with its names
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "editor.h"
+#include "gui.h"
+#include "gui_queue.h"
+#include "obx.h"
+#include "params.h"
+#include "test_host.h"
+
+using namespace testhost;
+using tarnelgui::Gui;
+
+namespace {
+
+int hostErrors = 0;
+int countingHandler(Display*, XErrorEvent*) {
+    ++hostErrors;
+    return 0;
+}
+
+// A host: its own X connection and top-level window, and one plug-in instance.
+struct XHost : ::testing::Test {
+    FakeHost fake;
+    const clap_plugin_t* plugin = createInstance(&fake.host);
+    Plugin& p = rec(plugin);
+    Display* hostDisplay = XOpenDisplay(nullptr);
+    Window hostWindow = 0;
+    const clap_plugin_gui_t& gui = EXT_GUI;
+
+    void SetUp() override {
+        ASSERT_NE(hostDisplay, nullptr) << "no X server (run under xvfb-run)";
+        hostWindow = XCreateSimpleWindow(hostDisplay, DefaultRootWindow(hostDisplay), 0, 0, 1400, 600, 0, 0, 0);
+        XMapWindow(hostDisplay, hostWindow);
+        XSync(hostDisplay, False);
+        hostErrors = 0;
+        XSetErrorHandler(countingHandler);
+    }
+    void TearDown() override {
+        plugin->destroy(plugin);
+        if (hostDisplay) XCloseDisplay(hostDisplay);
+        XSetErrorHandler(nullptr);
+    }
+
+    void open() {
+        ASSERT_TRUE(gui.create(plugin, "x11", false));
+        clap_window_t w{"x11", {}};
+        w.x11 = hostWindow;
+        ASSERT_TRUE(gui.set_parent(plugin, &w));
+        ASSERT_TRUE(gui.show(plugin));
+        tick();
+    }
+    void tick() { EXT_TIMER.on_timer(plugin, p.timerId); }
+
+    // Sends an event to the editor's window from the host's connection and lets the
+    // editor handle it.
+    void send(XEvent ev, long mask) {
+        ev.xany.window = p.gui->window;
+        ev.xany.display = hostDisplay;
+        XSendEvent(hostDisplay, p.gui->window, False, mask, &ev);
+        XSync(hostDisplay, False);
+        for (int i = 0; i < 50 && XPending(reinterpret_cast<Display*>(p.display)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        tick();
+    }
+    // Pointer positions in panel units; the editor is 1400 pixels wide.
+    void button(int type, double px, double py, unsigned button, Time time = 1000) {
+        XEvent ev{};
+        ev.xbutton.type = type;
+        ev.xbutton.x = int(std::lround(px * 0.7));
+        ev.xbutton.y = int(std::lround(py * 0.7));
+        ev.xbutton.button = button;
+        ev.xbutton.time = time;
+        ev.xbutton.same_screen = True;
+        send(ev, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+    }
+    void move(double px, double py) {
+        XEvent ev{};
+        ev.xmotion.type = MotionNotify;
+        ev.xmotion.x = int(std::lround(px * 0.7));
+        ev.xmotion.y = int(std::lround(py * 0.7));
+        ev.xmotion.same_screen = True;
+        send(ev, PointerMotionMask);
+    }
+    // What the host receives at its next flush: "b2 v2=40 e2".
+    std::string flushed() {
+        OutputEvents out;
+        EXT_PARAMS.flush(plugin, nullptr, &out.list);
+        std::string s;
+        for (auto& r : out.records) {
+            if (!s.empty()) s += ' ';
+            if (r.type == CLAP_EVENT_PARAM_VALUE) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "v%u=%g", r.param, r.value);
+                s += buf;
+            } else {
+                s += (r.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "b" : "e") + std::to_string(r.param);
+            }
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(XHost, window_lifecycle_and_sizes) {
+    bool floating = true;
+    const char* api = nullptr;
+    EXPECT_TRUE(gui.get_preferred_api(plugin, &api, &floating));
+    EXPECT_STREQ(api, "x11");
+    EXPECT_FALSE(floating);
+    EXPECT_FALSE(gui.is_api_supported(plugin, "x11", true));
+    EXPECT_FALSE(gui.is_api_supported(plugin, "wayland", false));
+    EXPECT_FALSE(gui.create(plugin, "cocoa", false));
+    EXPECT_FALSE(gui.show(plugin));
+    EXPECT_FALSE(gui.set_parent(plugin, nullptr));
+
+    ASSERT_TRUE(gui.create(plugin, "x11", false));
+    ASSERT_TRUE(gui.create(plugin, "x11", false));
+    EXPECT_EQ(fake.timers.size(), 1u);  // registered once
+    EXPECT_EQ(fake.timers[0].periodMs, 33u);
+    uint32_t w = 0, h = 0;
+    gui.get_size(plugin, &w, &h);
+    EXPECT_EQ(w, 1400u);
+    EXPECT_EQ(h, 600u);
+    struct Adjust {
+        uint32_t in, w, h;
+    } adjust[] = {{500, 700, 300}, {700, 700, 300}, {1000, 1000, 428}, {2599, 2599, 1113}, {2600, 2600, 1114},
+                  {9000, 2600, 1114}};
+    for (const Adjust& a : adjust) {
+        uint32_t aw = a.in, ah = 5;
+        EXPECT_TRUE(gui.adjust_size(plugin, &aw, &ah));
+        EXPECT_EQ(aw, a.w);
+        EXPECT_EQ(ah, a.h);
+    }
+
+    clap_window_t root{"x11", {}};
+    root.x11 = 0;  // a window on the root window
+    ASSERT_TRUE(gui.set_parent(plugin, &root));
+    const Window first = p.gui->window;
+    cairo_surface_t* panel = p.gui->panelImage;
+    clap_window_t host{"x11", {}};
+    host.x11 = hostWindow;
+    ASSERT_TRUE(gui.set_parent(plugin, &host));
+    EXPECT_NE(p.gui->window, first);
+    EXPECT_EQ(p.gui->panelImage, panel);  // decoded once
+    EXPECT_EQ(p.gui->parent, hostWindow);
+    EXPECT_TRUE(gui.show(plugin));
+    EXPECT_TRUE(gui.set_size(plugin, 900, 900));
+    EXPECT_EQ(p.gui->width, 900);
+    gui.get_size(plugin, &w, &h);
+    EXPECT_EQ(h, 900u);
+    EXPECT_TRUE(gui.hide(plugin));
+    Display* connection = reinterpret_cast<Display*>(p.display);
+    gui.destroy(plugin);
+    EXPECT_EQ(p.gui, nullptr);
+    EXPECT_TRUE(fake.timers.empty());
+    ASSERT_TRUE(gui.create(plugin, "x11", false));
+    EXPECT_EQ(reinterpret_cast<Display*>(p.display), connection);  // kept for a later create
+    gui.get_size(plugin, &w, &h);
+    EXPECT_EQ(w, 900u);
+    EXPECT_EQ(hostErrors, 0);
+}
+
+TEST_F(XHost, wheel_drag_double_click_and_switch) {
+    open();
+    button(ButtonPress, 760, 128, Button4);  // wheel up over the decay knob
+    EXPECT_EQ(p.values[P_DECAY].load(), 2.06);
+    EXPECT_EQ(flushed(), "b0 v0=2.06 e0");
+
+    button(ButtonPress, 1310, 150, Button1, 2000);  // drag the mix knob up by 100 panel units
+    move(1310, 100);
+    move(1310, 50);
+    button(ButtonRelease, 1310, 50, Button1, 2100);
+    EXPECT_EQ(p.values[P_MIX].load(), 70);
+    EXPECT_EQ(flushed(), "b2 v2=50 v2=70 e2");
+
+    button(ButtonPress, 1590, 128, Button4);  // output to +1 dB, then a double-click resets it
+    EXPECT_EQ(p.values[P_OUTPUT].load(), 1.0);
+    button(ButtonPress, 1590, 128, Button1, 5000);
+    button(ButtonRelease, 1590, 128, Button1, 5050);
+    button(ButtonPress, 1590, 128, Button1, 5200);
+    EXPECT_EQ(p.values[P_OUTPUT].load(), 0.0);
+    flushed();
+
+    button(ButtonPress, 1045, 128, Button1);  // the switch's ring far to the right
+    EXPECT_EQ(p.values[P_BASS].load(), 3);
+    button(ButtonPress, 1000, 128, Button1);  // its centre steps round: 3 -> 0
+    EXPECT_EQ(p.values[P_BASS].load(), 0);
+    EXPECT_EQ(flushed(), "b1 v1=3 e1 b1 v1=0 e1");
+    EXPECT_GT(fake.flushRequests, 0);
+}
+
+TEST_F(XHost, destroying_the_editor_mid_drag_ends_the_gesture) {
+    open();
+    button(ButtonPress, 1450, 128, Button1);
+    move(1450, 60);
+    const int requests = fake.flushRequests;
+    gui.destroy(plugin);
+    EXPECT_GT(fake.flushRequests, requests);
+    const std::string events = flushed();
+    EXPECT_EQ(events.substr(0, 3), "b3 ");
+    EXPECT_EQ(events.substr(events.size() - 3), " e3");
+}
+
+TEST_F(XHost, an_idle_editor_draws_nothing_and_an_expose_draws) {
+    open();
+    for (int i = 0; i < 40; ++i) tick();  // let the needle and the status settle
+    const int64_t frames = p.gui->framesPresented;
+    for (int i = 0; i < 5; ++i) tick();
+    EXPECT_EQ(p.gui->framesPresented, frames);
+    XEvent ev{};
+    ev.xexpose.type = Expose;
+    send(ev, ExposureMask);
+    EXPECT_EQ(p.gui->framesPresented, frames + 1);
+    p.values[P_MIX].store(55);  // a value change shows on the next tick
+    tick();
+    EXPECT_EQ(p.gui->framesPresented, frames + 2);
+}
+
+TEST_F(XHost, the_host_destroying_its_window_first) {
+    open();
+    XDestroyWindow(hostDisplay, hostWindow);
+    XSync(hostDisplay, False);
+    hostWindow = 0;
+    for (int i = 0; i < 50 && p.gui->window != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        tick();
+    }
+    EXPECT_EQ(p.gui->window, 0u);
+    EXPECT_EQ(p.gui->surface, nullptr);
+    tick();
+    EXPECT_TRUE(gui.show(plugin));
+    gui.destroy(plugin);
+    EXPECT_EQ(hostErrors, 0);
+}
+
+TEST_F(XHost, errors_on_the_editors_connection_stay_inside) {
+    ASSERT_TRUE(gui.create(plugin, "x11", false));
+    clap_window_t bogus{"x11", {}};
+    bogus.x11 = 0x3fffff7;  // no such window: the server answers BadWindow
+    gui.set_parent(plugin, &bogus);
+    EXPECT_EQ(hostErrors, 0);
+    EXPECT_EQ(XSetErrorHandler(countingHandler), countingHandler);  // the host's handler is back
+
+    // An error on the host's own connection inside a guarded section reaches the host.
+    {
+        obx::Guard guard;
+        XMapWindow(hostDisplay, 0x3fffff7);
+        XSync(hostDisplay, False);
+    }
+    EXPECT_EQ(hostErrors, 1);
+}
+
+TEST(Obx, nested_guards_install_once_and_keep_a_foreign_handler) {
+    XSetErrorHandler(countingHandler);
+    {
+        obx::Guard outer;
+        EXPECT_EQ(obx::depth(), 1);
+        {
+            obx::Guard inner;
+            EXPECT_EQ(obx::depth(), 2);
+        }
+        EXPECT_EQ(XSetErrorHandler(obx::onError), obx::onError);  // still installed after the inner guard
+        XSetErrorHandler(nullptr);  // another component installs its own (Xlib's default) ...
+        XErrorHandler foreign = XSetErrorHandler(countingHandler);
+        (void)foreign;
+    }
+    // ... and it is still installed after the guard ends.
+    EXPECT_EQ(XSetErrorHandler(nullptr), countingHandler);
+}
+
+TEST(PluginGui, through_the_built_library) {
+    Library lib;
+    FakeHost host;
+    Instance inst(lib, host);
+    auto g = inst.ext<clap_plugin_gui_t>("clap.gui");
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(inst.ext<clap_plugin_timer_support_t>("clap.timer-support"), nullptr);
+    ASSERT_TRUE(g->create(inst.plugin, "x11", false));
+    clap_window_t root{"x11", {}};
+    root.x11 = 0;
+    EXPECT_TRUE(g->set_parent(inst.plugin, &root));
+    EXPECT_TRUE(g->show(inst.plugin));
+    inst.ext<clap_plugin_timer_support_t>("clap.timer-support")->on_timer(inst.plugin, 0);
+    g->destroy(inst.plugin);
+}
