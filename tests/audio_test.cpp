@@ -86,6 +86,19 @@ TEST(Audio, activation_refuses_unusable_rates) {
     EXPECT_EQ(tail->get(inst.plugin), 388800u);
 }
 
+TEST(Audio, very_low_rates_run_without_reading_past_a_buffer) {
+    // A response shorter than the direct taps, no head, a crossfade of one sample.
+    for (double rate : {1.0, 20.0, 600.0, 8000.0}) {
+        Active a(rate, 64);
+        AudioBlock b(2, 2, 64);
+        b.in32(0)[0] = b.in32(1)[0] = 1.0f;
+        EXPECT_EQ(a.run(b), CLAP_PROCESS_CONTINUE);
+        for (uint32_t i = 0; i < 64; ++i) ASSERT_TRUE(std::isfinite(b.out32(0)[i])) << rate;
+        a.set(0, 3.0);  // a decay change at such a rate goes through the worker too
+        for (int k = 0; k < 5; ++k) a.run(b);
+    }
+}
+
 TEST(Audio, reactivation_keeps_settings_and_starts_from_silence) {
     Active a(48000);
     a.set(2, 100);
