@@ -19,20 +19,8 @@ struct QueueFixture : ::testing::Test {
     std::string flushed() {
         OutputEvents out;
         EXT_PARAMS.flush(plugin, nullptr, &out.list);
-        std::string s;
-        for (auto& r : out.records) {
-            if (!s.empty()) s += ' ';
-            if (r.type == CLAP_EVENT_PARAM_VALUE) {
-                EXPECT_EQ(r.size, 56u);
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "v%u=%g", r.param, r.value);
-                s += buf;
-            } else {
-                EXPECT_EQ(r.size, 20u);
-                s += (r.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "b" : "e") + std::to_string(r.param);
-            }
-        }
-        return s;
+        for (auto& r : out.records) EXPECT_EQ(r.size, r.type == CLAP_EVENT_PARAM_VALUE ? 56u : 20u);
+        return out.summary();
     }
 };
 

@@ -28,6 +28,29 @@ void text(cairo_t* cr, const char* s, double x, double y, double align = 0) {
     cairo_show_text(cr, s);
 }
 
+// A white pointer from radius r0 to r1 at `deg` degrees around (x, y).
+void pointer(cairo_t* cr, double x, double y, double deg, double width, double r0, double r1) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, deg * DEG);
+    rgb(cr, 240, 240, 234);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 0, -r0);
+    cairo_line_to(cr, 0, -r1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// The amber ring around the control under the pointer.
+void hoverRing(cairo_t* cr, double x, double y, double r) {
+    rgb(cr, 208, 154, 16);
+    cairo_set_line_width(cr, 3);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+}
+
 double plotX(double f) { return 58 + std::log(f / 20) * 1124 / 6.907755278982137; }
 double plotY(double t) { return 260 - std::log(t / 0.1) * 230 / 5.298317366548036; }
 
@@ -142,45 +165,15 @@ void Gui::drawPanel(cairo_t* cr, double s) {
     // The bass-cut switch's pointer at one of four positions.
     long p = std::lround(getValue(1));
     p = p > 2 ? 3 : p < 1 ? 0 : p;
-    cairo_save(cr);
-    cairo_translate(cr, SWITCH_X, SWITCH_Y);
-    cairo_rotate(cr, (p * 30 - 45) * DEG);
-    rgb(cr, 240, 240, 234);
-    cairo_set_line_width(cr, 5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, 0, -6);
-    cairo_line_to(cr, 0, -22);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    if (hover == SWITCH) {
-        rgb(cr, 208, 154, 16);
-        cairo_set_line_width(cr, 3);
-        cairo_new_path(cr);
-        cairo_arc(cr, SWITCH_X, SWITCH_Y, 32, 0, 2 * M_PI);
-        cairo_stroke(cr);
-    }
+    pointer(cr, SWITCH_X, SWITCH_Y, double(p * 30 - 45), 5, 6, 22);
+    if (hover == SWITCH) hoverRing(cr, SWITCH_X, SWITCH_Y, 32);
 
     // The knobs' pointers, from -150 degrees at the minimum to +150 at the maximum.
     for (int k = 0; k < 4; ++k) {
         const double x = TLKNOB[k][0], y = TLKNOB[k][1], r = TLKNOB[k][2];
         const double n = normFromValue(KPARAM[k], getValue(KPARAM[k]));
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, (n * 300 - 150) * DEG);
-        rgb(cr, 240, 240, 234);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, 0, -0.15 * r);
-        cairo_line_to(cr, 0, -0.62 * r);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        if (dragKnob == k || hover == k) {
-            rgb(cr, 208, 154, 16);
-            cairo_set_line_width(cr, 3);
-            cairo_new_path(cr);
-            cairo_arc(cr, x, y, 1.12 * r, 0, 2 * M_PI);
-            cairo_stroke(cr);
-        }
+        pointer(cr, x, y, n * 300 - 150, 4, 0.15 * r, 0.62 * r);
+        if (dragKnob == k || hover == k) hoverRing(cr, x, y, 1.12 * r);
     }
     cairo_restore(cr);
 }

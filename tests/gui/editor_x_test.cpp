@@ -92,18 +92,7 @@ struct XHost : ::testing::Test {
     std::string flushed() {
         OutputEvents out;
         EXT_PARAMS.flush(plugin, nullptr, &out.list);
-        std::string s;
-        for (auto& r : out.records) {
-            if (!s.empty()) s += ' ';
-            if (r.type == CLAP_EVENT_PARAM_VALUE) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "v%u=%g", r.param, r.value);
-                s += buf;
-            } else {
-                s += (r.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "b" : "e") + std::to_string(r.param);
-            }
-        }
-        return s;
+        return out.summary();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace testhost {
@@ -149,6 +150,21 @@ OutputEvents::OutputEvents() {
         self.records.push_back(r);
         return true;
     };
+}
+
+std::string OutputEvents::summary() const {
+    std::string s;
+    for (const Record& r : records) {
+        if (!s.empty()) s += ' ';
+        if (r.type == CLAP_EVENT_PARAM_VALUE) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "v%u=%g", r.param, r.value);
+            s += buf;
+        } else {
+            s += (r.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "b" : "e") + std::to_string(r.param);
+        }
+    }
+    return s;
 }
 
 OutStream::OutStream() {

@@ -86,6 +86,8 @@ public:
     };
     std::vector<Record> records;
     bool refuse = false;
+    // The records as "b2 v2=40 e2": gesture begin, value, gesture end.
+    std::string summary() const;
     clap_output_events_t list{};
 };
 
