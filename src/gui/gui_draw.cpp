@@ -221,8 +221,13 @@ void Gui::drawGraph(cairo_t* cr) {
     cairo_translate(cr, 0, 70);
     rgb(cr, 200, 204, 212);
     font(cr, 13, true);
-    text(cr, "REVERBERATION TIME RT60 OVER FREQUENCY  (plate model: thermoelastic + damper plate + high-frequency loss)",
-         58, 18);
+    static const char TITLE[] =
+        "REVERBERATION TIME RT60 OVER FREQUENCY  (plate model: thermoelastic + damper plate + high-frequency loss)";
+    // With a wide Sans the title would run into the legend at 852: narrow it to fit.
+    cairo_text_extents_t title;
+    cairo_text_extents(cr, TITLE, &title);
+    if (title.x_advance > 760) font(cr, 13 * 740 / title.x_advance, true);
+    text(cr, TITLE, 58, 18);
 
     cairo_set_line_width(cr, 1);
     font(cr, 12);
