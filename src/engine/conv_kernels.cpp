@@ -24,17 +24,29 @@ void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, i
     KERNELS.cmacSumHalfX(acc, x, h, parts, n, keep);
 }
 
-void dot256(const float* tapsL, const float* tapsR, const float* newest, float& outL, float& outR) {
-    KERNELS.dot256(tapsL, tapsR, newest, outL, outR);
+void dot256(const float* tapsL, const float* tapsR, const float* newest, float current, float& outL, float& outR) {
+    KERNELS.dot256(tapsL, tapsR, newest, current, outL, outR);
 }
 
-void transform(const Fft& f, cfloat* x, bool inverse) {
-    reorder(f, x);
+void transformPermuted(const Fft& f, cfloat* x, bool inverse) {
     if (f.n < 4) {
         for (int32_t s = 0; s < f.bits; ++s) butterflies(f, x, s, 0, f.n / 2, inverse);
         return;
     }
     KERNELS.stages(x, f.n, f.bits, f.stageTw.data(), inverse);
+}
+
+void transform(const Fft& f, cfloat* x, bool inverse) {
+    reorder(f, x);
+    transformPermuted(f, x, inverse);
+}
+
+void loadPermuted(const Fft& f, cfloat* x, const float* real) {
+    for (int32_t i = 0; i < f.n; ++i) x[f.rev[size_t(i)]] = cfloat(real[i], 0);
+}
+
+void copyPermuted(const Fft& f, cfloat* x, const cfloat* src) {
+    for (int32_t i = 0; i < f.n; ++i) x[f.rev[size_t(i)]] = src[i];
 }
 
 }  // namespace tarnel::conv

@@ -13,10 +13,18 @@ void cmacSum(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_
 // (bin k above n/2 is the conjugate of bin n - k); n a multiple of 512.
 void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep);
 
-// Both channels of a 256-tap FIR at once: sum of taps[k] * newest[-k] for k < 256.
-void dot256(const float* tapsL, const float* tapsR, const float* newest, float& outL, float& outR);
+// Both channels of a 256-tap FIR at once: sum of taps[k] * newest[-k] for k < 256, where
+// newest[0] is `current` (its slot in memory is not read).
+void dot256(const float* tapsL, const float* tapsR, const float* newest, float current, float& outL, float& outR);
 
 // The unscaled transform in place, forward or inverse.
 void transform(const Fft& f, cfloat* x, bool inverse);
+
+// The same for data already in bit-reversed order: the butterflies alone. Filling a
+// buffer through the permutation saves the transform's own reordering pass.
+void transformPermuted(const Fft& f, cfloat* x, bool inverse);
+// x[rev[i]] = (real[i], 0) and x[rev[i]] = src[i], for i < n.
+void loadPermuted(const Fft& f, cfloat* x, const float* real);
+void copyPermuted(const Fft& f, cfloat* x, const cfloat* src);
 
 }  // namespace tarnel::conv

@@ -9,7 +9,8 @@ struct Table {
                     bool keep);
     void (*cmacSumHalfX)(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n,
                          bool keep);
-    void (*dot256)(const float* tapsL, const float* tapsR, const float* newest, float& outL, float& outR);
+    void (*dot256)(const float* tapsL, const float* tapsR, const float* newest, float current, float& outL,
+                   float& outR);
     // Every butterfly stage of a transform of n >= 4 after its permutation.
     void (*stages)(cfloat* x, int32_t n, int32_t bits, const cfloat* stageTw, bool inverse);
 };

@@ -28,18 +28,19 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
     processed[activeSet] = setLive[activeSet];
     processed[1 - activeSet] = (fading || fadeWait > 0) && setLive[1 - activeSet];
 
-    directHist[size_t(directPos)] = v;
-    directHist[size_t(directPos) + DIRECT_TAPS] = v;
+    // The direct taps read the current sample from a register; it is stored afterwards.
     float oL[2] = {0, 0}, oR[2] = {0, 0};
     for (int s = 0; s < 2; ++s) {
         if (!processed[s]) continue;
         float dl, dr;
-        conv::dot256(sets[s].directL.data(), sets[s].directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS],
+        conv::dot256(sets[s].directL.data(), sets[s].directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS], v,
                      dl, dr);
         const size_t longAt = size_t(SHORT_BLOCK * longStep + blockPos);
         oL[s] = dl + shortOut[s][0][size_t(blockPos)] + longOutPlay[s][0][longAt];
         oR[s] = dr + shortOut[s][1][size_t(blockPos)] + longOutPlay[s][1][longAt];
     }
+    directHist[size_t(directPos)] = v;
+    directHist[size_t(directPos) + DIRECT_TAPS] = v;
     directPos = (directPos + 1) & (DIRECT_TAPS - 1);
 
     shortIn[size_t(SHORT_BLOCK + blockPos)] = v;
@@ -84,8 +85,8 @@ void Reverb::blockEnd(const bool processed[2]) {
 
     // Short stage: the window of the last two blocks enters the ring (which runs
     // backwards, so slot shortFdlPos + p holds the spectrum of p blocks ago).
-    for (int32_t i = 0; i < SHORT_FFT; ++i) shortWork[size_t(i)] = cfloat(shortIn[size_t(i)], 0);
-    conv::transform(shortFft, shortWork.data(), false);
+    conv::loadPermuted(shortFft, shortWork.data(), shortIn.data());
+    conv::transformPermuted(shortFft, shortWork.data(), false);
     shortFdlPos = (shortFdlPos + SHORT_PARTS - 1) % SHORT_PARTS;
     std::copy(shortWork.begin(), shortWork.end(), shortFdl.begin() + long(shortFdlPos) * SHORT_FFT);
     for (int s = 0; s < 2; ++s) {
@@ -98,8 +99,8 @@ void Reverb::blockEnd(const bool processed[2]) {
         }
         std::vector<cfloat>& acc = shortAcc[s];
         conv::cmacSum(acc.data(), x, h, SHORT_PARTS, SHORT_FFT, false);
-        std::copy(acc.begin(), acc.end(), shortWork.begin());
-        conv::transform(shortFft, shortWork.data(), true);
+        conv::copyPermuted(shortFft, shortWork.data(), acc.data());
+        conv::transformPermuted(shortFft, shortWork.data(), true);
         // Overlap-save: only the second half is the new block.
         const float scale = 1.0f / SHORT_FFT;
         for (int32_t i = 0; i < SHORT_BLOCK; ++i) {
@@ -135,16 +136,16 @@ void Reverb::blockEnd(const bool processed[2]) {
     const float scale = 1.0f / LONG_FFT;
     for (int s = 0; s < 2; ++s) {
         if (!processed[s]) continue;
-        std::copy(longAcc[s].begin(), longAcc[s].end(), longWork.begin());
-        conv::transform(longFft, longWork.data(), true);
+        conv::copyPermuted(longFft, longWork.data(), longAcc[s].data());
+        conv::transformPermuted(longFft, longWork.data(), true);
         for (int32_t i = 0; i < LONG_BLOCK; ++i) {
             longOutNext[s][0][size_t(i)] = longWork[size_t(LONG_BLOCK + i)].real() * scale;
             longOutNext[s][1][size_t(i)] = longWork[size_t(LONG_BLOCK + i)].imag() * scale;
         }
     }
     longStep = 0;
-    for (int32_t i = 0; i < LONG_FFT; ++i) longWork[size_t(i)] = cfloat(longIn[size_t(i)], 0);
-    conv::transform(longFft, longWork.data(), false);
+    conv::loadPermuted(longFft, longWork.data(), longIn.data());
+    conv::transformPermuted(longFft, longWork.data(), false);
     longFdlPos = (longFdlPos + longFdlLen - 1) % longFdlLen;
     std::copy(longWork.begin(), longWork.begin() + LONG_FDL_BINS, longFdl.begin() + long(longFdlPos) * LONG_FDL_BINS);
     std::copy(longIn.begin() + LONG_BLOCK, longIn.end(), longIn.begin());

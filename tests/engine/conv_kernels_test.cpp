@@ -74,7 +74,7 @@ TEST(ConvKernels, both_versions_compute_the_same_sums) {
 
         const std::vector<float> tl = noise(256, 40), tr = noise(256, 41), hist = noise(600, 42);
         float l, r;
-        t->dot256(tl.data(), tr.data(), &hist[400], l, r);
+        t->dot256(tl.data(), tr.data(), &hist[400], hist[400], l, r);
         double wl = 0, wr = 0;
         for (int k = 0; k < 256; ++k) {
             wl += double(tl[k]) * hist[400 - k];
@@ -82,6 +82,8 @@ TEST(ConvKernels, both_versions_compute_the_same_sums) {
         }
         EXPECT_NEAR(l, wl, 1e-4);
         EXPECT_NEAR(r, wr, 1e-4);
+        t->dot256(tl.data(), tr.data(), &hist[400], 2.5f, l, r);  // the current sample from the argument
+        EXPECT_NEAR(l, wl + tl[0] * (2.5 - hist[400]), 1e-4);
 
         // The butterflies after the permutation, against the reference stage loop.
         for (int size : {4, 512, 8192}) {
