@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need, when missing.
 set -euo pipefail
-packages=(cmake g++ pkg-config libcairo2-dev libx11-dev libxtst-dev libstb-dev libsndfile1-dev
+packages=(cmake g++ pkg-config libcairo2-dev libx11-dev libstb-dev libsndfile1-dev
           libgtest-dev libbenchmark-dev libzita-convolver-dev libfftw3-dev xvfb xauth binutils)
 missing=()
 for p in "${packages[@]}"; do
