@@ -29,7 +29,7 @@ void dot256(const float* tapsL, const float* tapsR, const float* newest, float c
 }
 
 void transformPermuted(const Fft& f, cfloat* x, bool inverse) {
-    if (f.n < 4) {
+    if (f.n < 4 || f.stageTw.empty()) {
         for (int32_t s = 0; s < f.bits; ++s) butterflies(f, x, s, 0, f.n / 2, inverse);
         return;
     }

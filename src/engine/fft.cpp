@@ -17,6 +17,8 @@ void Fft::build(int32_t size) {
         const double a = 2 * M_PI * i / n;
         tw[size_t(i)] = cfloat(float(std::cos(a)), float(-std::sin(a)));
     }
+    stageTw.clear();
+    if (n > STAGE_TW_MAX) return;
     stageTw.resize(n > 1 ? size_t(n - 1) : 0);
     for (int32_t s = 0; s < bits; ++s) {
         const int32_t half = 1 << s, stride = n >> (s + 1);

@@ -14,9 +14,11 @@ struct Fft {
     int32_t bits = 0;
     std::vector<int32_t> rev;  // i with its lowest `bits` bits reversed
     std::vector<cfloat> tw;    // e^(-2 pi i k / n), k < n/2
-    // The same twiddles laid out stage by stage for vector code: stage s (half = 2^s)
-    // holds tw[k * n / 2^(s+1)] for k < half, starting at entry half - 1.
+    // The same twiddles laid out stage by stage for the real-time transforms' vector code:
+    // stage s (half = 2^s) holds tw[k * n / 2^(s+1)] for k < half, starting at entry
+    // half - 1. Left empty for the synthesis's large transform, which runs in slices.
     std::vector<cfloat> stageTw;
+    static constexpr int32_t STAGE_TW_MAX = 65536;
 
     // Builds the tables for a power of two n >= 1.
     void build(int32_t size);
