@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "alloc_counter.h"
+#include "lock_counter.h"
 #include "test_host.h"
 
 using namespace testhost;
@@ -189,7 +190,7 @@ TEST(Audio, mono_output_is_the_mean_of_left_and_right) {
     for (uint32_t i = 0; i < 256; ++i) ASSERT_FLOAT_EQ(m.out32(0)[i], (s.out32(0)[i] + s.out32(1)[i]) * 0.5f);
 }
 
-TEST(Audio, steady_processing_allocates_nothing) {
+TEST(Audio, steady_processing_allocates_nothing_and_takes_only_the_queue_lock) {
     Active a(48000, 256);
     AudioBlock b(2, 2, 256);
     long t = 0;
@@ -202,11 +203,13 @@ TEST(Audio, steady_processing_allocates_nothing) {
     ev.value(4, -3);
     b.process.in_events = &ev.list;
     allocations::Scope scope;
+    locks::Scope locked;
     for (int i = 0; i < 200; ++i) {
         sine(b, t, 48000);
         a.run(b);
     }
     EXPECT_EQ(scope.count(), 0);
+    EXPECT_EQ(locked.count(), 200);  // the editor queue's, once per block
 }
 
 TEST(Audio, a_decay_change_fades_in_without_a_click) {
