@@ -9,3 +9,5 @@ extern const clap_plugin_configurable_audio_ports_t EXT_CAP;
 extern const clap_plugin_state_t EXT_STATE;
 extern const clap_plugin_latency_t EXT_LATENCY;
 extern const clap_plugin_tail_t EXT_TAIL;
+extern const clap_plugin_gui_t EXT_GUI;
+extern const clap_plugin_timer_support_t EXT_TIMER;

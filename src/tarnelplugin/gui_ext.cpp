@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor.h"
+#include "extensions.h"
 #include "gui.h"
 #include "gui_queue.h"
 #include "host.h"

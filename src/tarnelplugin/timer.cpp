@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor.h"
+#include "extensions.h"
 #include "gui.h"
 #include "obx.h"
 #include "params.h"

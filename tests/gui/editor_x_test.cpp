@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "editor.h"
+#include "extensions.h"
 #include "gui.h"
 #include "gui_queue.h"
 #include "obx.h"
