@@ -133,7 +133,9 @@ TEST(Worker, deactivating_during_a_synthesis_stops_within_a_slice) {
     Live l;
     Worker* w = l.p.worker.get();
     l.setDecay(1.2);
-    while (!w->busy.load()) std::this_thread::sleep_for(1ms);
+    const auto started = std::chrono::steady_clock::now();
+    while (!w->busy.load() && std::chrono::steady_clock::now() - started < 10s) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(w->busy.load());
     const auto t0 = std::chrono::steady_clock::now();
     l.plugin->deactivate(l.plugin);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);  // one slice, with a wide margin
