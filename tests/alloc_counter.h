@@ -1,20 +1,7 @@
 #pragma once
 
-// Counts heap allocations made on this thread while a Scope is alive. The test binary
-// that includes alloc_counter.cpp replaces the global operator new.
-namespace allocations {
+// Heap allocations on this thread; the test binary that includes alloc_counter.cpp
+// replaces the global operator new.
+#include "thread_counter.h"
 
-long current();
-void enable(bool on);
-
-class Scope {
-public:
-    Scope() : start_(current()) { enable(true); }
-    ~Scope() { enable(false); }
-    long count() const { return current() - start_; }
-
-private:
-    long start_;
-};
-
-}  // namespace allocations
+using allocations = ThreadCounter<struct AllocationTag>;
