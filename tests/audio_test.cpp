@@ -223,8 +223,9 @@ TEST(Audio, a_decay_change_fades_in_without_a_click) {
     double stepSteady = 0, stepMoved = 0, lastA = 0, lastB = 0, diff = 0;
     int changedAt = -1;
     const auto start = std::chrono::steady_clock::now();
-    // Until well past the crossfade (100 ms, under 20 blocks); at most 20 s of audio.
-    for (int block = 0; block < 3750 && (changedAt < 0 || block < changedAt + 100); ++block) {
+    // Until well past the crossfade (100 ms, under 20 blocks); at most 5 minutes of audio,
+    // a guard against a worker that never delivers, not a time limit.
+    for (int block = 0; block < 56250 && (changedAt < 0 || block < changedAt + 100); ++block) {
         if (block == 20) moved.set(0, 3.5);
         sine(a, ta, 48000);
         sine(b, tb, 48000);

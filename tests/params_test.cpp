@@ -87,8 +87,17 @@ TEST_F(ParamsFixture, display_texts) {
         {3, 12.4, "12 ms"},
         {4, 0, "+0.0 dB"},
         {4, -3.25, "-3.2 dB"},
+        // The band figures describe the decay as shown (1.42), not the value behind it.
+        {0, 1.4242424242424243, "1.42 s at 500 Hz (2.7 s at 125 Hz, 0.59 s at 4 kHz)"},
+        // Bass cut: clamped before rounding, so huge values name the last step.
+        {1, 1e19, "3 (400 Hz)"},
+        {1, 1e300, "3 (400 Hz)"},
+        {1, -1e300, "0 (off)"},
+        {1, std::numeric_limits<double>::infinity(), "3 (400 Hz)"},
     };
     for (const Case& c : cases) EXPECT_EQ(inst.text(c.id, c.value), c.text) << c.id << " " << c.value;
+    for (clap_id id = 0; id < 5; ++id)  // no text names a NaN
+        EXPECT_EQ(inst.text(id, std::numeric_limits<double>::quiet_NaN()), "<false>") << id;
     EXPECT_EQ(inst.text(0, 2.0, 8), "2.00 s ");
     EXPECT_EQ(inst.text(0, 2.0, 1), "");
 }
@@ -107,6 +116,29 @@ TEST_F(ParamsFixture, text_parsing) {
         double v = -1;
         EXPECT_TRUE(params->text_to_value(inst.plugin, c.id, c.text, &v)) << c.text;
         EXPECT_EQ(v, c.value) << c.id << " '" << c.text << "'";
+    }
+}
+
+TEST_F(ParamsFixture, texts_that_name_no_finite_value_are_refused) {
+    for (const char* text : {"nan", "inf", "-inf", "1e999", "-1e999", "  infinity s", "NAN %"})
+        for (clap_id id = 0; id < 5; ++id) {
+            double v = 7;
+            EXPECT_FALSE(params->text_to_value(inst.plugin, id, text, &v)) << id << " '" << text << "'";
+            EXPECT_EQ(v, 7);
+        }
+}
+
+// What a host's entry field does: show a value, read the text back, show it again.
+TEST_F(ParamsFixture, every_text_reads_back_to_a_value_with_the_same_text) {
+    for (clap_id id = 0; id < 5; ++id) {
+        const double lo = INFO[id].min, hi = INFO[id].max;
+        for (int i = 0; i <= 3000; ++i) {
+            const double value = lo + (hi - lo) * i / 3000.0 + (i % 7) * 1e-9;
+            const std::string text = inst.text(id, value);
+            double back = -1;
+            ASSERT_TRUE(params->text_to_value(inst.plugin, id, text.c_str(), &back)) << text;
+            EXPECT_EQ(inst.text(id, back), text) << id << " " << value;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -198,4 +199,46 @@ TEST_F(RenderFixture, default_input_renders_out_of_the_box) {
     EXPECT_EQ(f.info.channels, 2);
     EXPECT_GT(f.info.frames, 6 * 48000);
     EXPECT_GT(energyFrom(f, 0), 10.0);
+}
+
+// Float WAV as the format's rules have it for non-PCM data: an 18-byte format chunk
+// (its extension size 0, which tools such as sox insist on) and a `fact` chunk.
+TEST_F(RenderFixture, float_wav_header_has_the_extended_format_chunk_and_fact) {
+    const std::string out = path("ir.wav");
+    ASSERT_EQ(run("--impulse " + out + " --rate 8000").code, 0);
+    std::ifstream in(out, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 58u);
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](size_t at) {
+        uint16_t v;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
+    const long frames = 1 + std::lround(8.1 * 8000);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(u32(4), bytes.size() - 8);
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(16), 18u);
+    EXPECT_EQ(u16(20), 3);      // IEEE float
+    EXPECT_EQ(u16(22), 2);      // channels
+    EXPECT_EQ(u32(24), 8000u);  // rate
+    EXPECT_EQ(u32(28), 8000u * 8);
+    EXPECT_EQ(u16(32), 8);
+    EXPECT_EQ(u16(34), 32);
+    EXPECT_EQ(u16(36), 0);  // no extension
+    EXPECT_EQ(bytes.substr(38, 4), "fact");
+    EXPECT_EQ(u32(42), 4u);
+    EXPECT_EQ(u32(46), uint32_t(frames));
+    EXPECT_EQ(bytes.substr(50, 4), "data");
+    EXPECT_EQ(u32(54), uint32_t(frames * 8));
+    EXPECT_EQ(bytes.size(), 58u + size_t(frames) * 8);
+    // libsndfile reads it back as the float WAV it is.
+    const File f = readFile(out);
+    EXPECT_EQ(f.info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    EXPECT_EQ(f.info.frames, frames);
 }

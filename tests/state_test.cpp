@@ -120,9 +120,40 @@ TEST_F(StateFixture, chunked_failing_and_refusing_streams) {
     ASSERT_TRUE(state->load(inst.plugin, &chunked.stream));
     EXPECT_EQ(values(), (std::vector<double>{3, 0, 44, 0, -1}));
 
-    // A read error ends the text: what arrived before it is parsed.
-    InStream failing("2=20\n3=50\n");
-    failing.failAt = 8;
-    ASSERT_TRUE(state->load(inst.plugin, &failing.stream));
-    EXPECT_EQ(values(), (std::vector<double>{2, 0, 20, 5, 0}));
+    // A read error part-way through fails the load and keeps every value as it was,
+    // wherever it strikes; only a count of 0 ends the text.
+    const size_t rescans = host.rescans.size();
+    for (size_t failAt : {size_t(0), size_t(3), size_t(8), size_t(10)}) {
+        InStream failing("2=20\n3=50\n");
+        failing.failAt = failAt;
+        failing.chunk = 4;
+        EXPECT_FALSE(state->load(inst.plugin, &failing.stream)) << failAt;
+        EXPECT_EQ(values(), (std::vector<double>{3, 0, 44, 0, -1})) << failAt;
+    }
+    EXPECT_EQ(host.rescans.size(), rescans);
+}
+
+TEST_F(StateFixture, a_load_that_changes_values_asks_the_host_to_rescan_them) {
+    struct Case {
+        const char* text;
+        size_t rescans;  // after this load, counted from the start
+    } cases[] = {
+        {"0=2\n1=0\n2=30\n3=0\n4=0\n", 0},  // the defaults over the defaults: nothing changed
+        {"2=55\n", 1},
+        {"2=55\n", 1},                         // the same again
+        {"", 2},                                // back to the defaults
+        {"0=9\n", 3},                          // clamped to 3.8, still a change
+        {"0=3.8\n", 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(load(c.text)) << c.text;
+        EXPECT_EQ(host.rescans.size(), c.rescans) << "'" << c.text << "'";
+    }
+    for (uint32_t flags : host.rescans) EXPECT_EQ(flags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+
+    // A host without the params extension is simply not told.
+    host.offerParams = false;
+    ASSERT_TRUE(load("2=10\n"));
+    EXPECT_EQ(inst.value(2), 10);
+    EXPECT_EQ(host.rescans.size(), 3u);
 }

@@ -19,12 +19,15 @@ TEST(Threads, process_flush_state_and_editor_values_run_side_by_side) {
     ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 256));
     ASSERT_TRUE(plugin->start_processing(plugin));
     std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};  // the main thread's; the audio thread runs until there are enough
 
     std::thread audio([&] {
         AudioBlock b(2, 2, 256);
         OutputEvents out;
         b.process.out_events = &out.list;
-        for (int block = 0; block < 400; ++block) {
+        // At least 400 blocks, and on until the main thread has had its turns however
+        // the machine schedules the two threads.
+        for (int block = 0; block < 400 || rounds.load() < 20; ++block) {
             for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = (block * 256 + i) % 97 * 0.001f;
             plugin->process(plugin, &b.process);
             if (block % 10 == 0) {
@@ -48,11 +51,11 @@ TEST(Threads, process_flush_state_and_editor_values_run_side_by_side) {
         OutStream save;
         EXT_STATE.save(plugin, &save.stream);
         EXPECT_FALSE(save.data.empty());
-        ++round;
+        rounds.store(++round);
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     audio.join();
-    EXPECT_GT(round, 10);
+    EXPECT_GE(round, 20);
     plugin->stop_processing(plugin);
     plugin->deactivate(plugin);
     plugin->destroy(plugin);

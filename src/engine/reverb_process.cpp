@@ -1,11 +1,24 @@
 // Block processing: the audio thread's share of a decay change, the parameter targets,
 // and the samples with their rate conversion, mix and gain.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "reverb.h"
 
 namespace tarnel {
+
+namespace {
+
+// The wet path's input is held within ±1e20 (about +400 dBFS): far beyond any real signal,
+// and low enough that no sum in the transforms can overflow a float even for the longest
+// response, so a wild sample from upstream rings out as a finite tail instead of leaving
+// infinities in the convolution history and the bass-cut filter.
+constexpr double WET_INPUT_LIMIT = 1e20;
+
+float toSample(double v) { return float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))); }
+
+}  // namespace
 
 // Hands a pending IR to the partitioner, gives it a slice, and installs a finished set
 // in the slot that is not heard; the wet path then counts down to the crossfade.
@@ -88,7 +101,7 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
         double l = in[i], r = in2 ? in2[i] : in[i];
         if (!(std::fabs(l) <= DBL_MAX)) l = 0;
         if (!(std::fabs(r) <= DBL_MAX)) r = 0;
-        const double x = (l + r) * 0.5;
+        const double x = std::clamp((l + r) * 0.5, -WET_INPUT_LIMIT, WET_INPUT_LIMIT);
         double wL, wR;
         if (factor == 1)
             wetStep(x, wL, wR);
@@ -96,8 +109,9 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
             rateConvertedStep(x, wL, wR);
         mixNow += (mix - mixNow) * a;
         gainNow += (gain - gainNow) * a;
-        outL[i] = float((wL * mixNow + l * (1 - mixNow)) * gainNow);
-        outR[i] = float(gainNow * (r * (1 - mixNow) + mixNow * wR));
+        // A full-scale float at +24 dB would round to infinity: the output stays finite.
+        outL[i] = toSample((wL * mixNow + l * (1 - mixNow)) * gainNow);
+        outR[i] = toSample(gainNow * (r * (1 - mixNow) + mixNow * wR));
     }
 }
 

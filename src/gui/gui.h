@@ -66,6 +66,7 @@ struct Gui {
 private:
     void drawPanel(cairo_t* cr, double s);
     void drawGraph(cairo_t* cr);
+    void drawTopLine(cairo_t* cr);
     void drawCurve(cairo_t* cr, double decay);
     bool handle(const XEvent& ev);
     bool press(const XButtonEvent& ev);

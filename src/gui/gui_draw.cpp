@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "c_number.h"
 #include "gui.h"
 #include "layout.h"
 #include "loss.h"
@@ -62,7 +63,7 @@ double Gui::rt60(double decay, double f) const {
 
 std::string Gui::plateLine() const {
     char buf[260];
-    std::snprintf(buf, sizeof buf,
+    tarnel::printC(buf, sizeof buf,
                   "PLATE NOW  RT60 %.2f s at 125 Hz \u00b7 %.2f s at 500 Hz \u00b7 %.2f s at 2 kHz \u00b7 %.2f s at 8 kHz%s",
                   rt60(plateDecay, 125), plateDecay, rt60(plateDecay, 2000), rt60(plateDecay, 8000),
                   damperMoving ? "   \u00b7   damper moving" : "");
@@ -76,17 +77,17 @@ std::string Gui::readoutText() const {
     if (control == SWITCH) {
         static const char* const NAMES[4] = {"0 (off: only DC blocked, 20 Hz)", "1 (high-pass 100 Hz)",
                                              "2 (high-pass 200 Hz)", "3 (high-pass 400 Hz)"};
-        std::snprintf(buf, sizeof buf, "BASS CUT %s", NAMES[bass()]);
+        tarnel::printC(buf, sizeof buf, "BASS CUT %s", NAMES[bass()]);
     } else if (control >= 0 && control < 4) {
         const double v = getValue(KPARAM[control]);
         switch (KPARAM[control]) {
             case 0:
-                std::snprintf(buf, sizeof buf, "DECAY %.2f s at 500 Hz (damper plate; low %.1f s at 125 Hz, high %.2f s at 4 kHz)",
+                tarnel::printC(buf, sizeof buf, "DECAY %.2f s at 500 Hz (damper plate; low %.1f s at 125 Hz, high %.2f s at 4 kHz)",
                               v, rt60(v, 125), rt60(v, 4000));
                 break;
-            case 2: std::snprintf(buf, sizeof buf, "MIX %.0f %% reverb (dry %.0f %%)", v, 100 - v); break;
-            case 3: std::snprintf(buf, sizeof buf, "PRE-DELAY %.0f ms", v); break;
-            default: std::snprintf(buf, sizeof buf, "OUTPUT %+.1f dB", v); break;
+            case 2: tarnel::printC(buf, sizeof buf, "MIX %.0f %% reverb (dry %.0f %%)", v, 100 - v); break;
+            case 3: tarnel::printC(buf, sizeof buf, "PRE-DELAY %.0f ms", v); break;
+            default: tarnel::printC(buf, sizeof buf, "OUTPUT %+.1f dB", v); break;
         }
     }
     return buf;
@@ -192,27 +193,43 @@ void Gui::drawCurve(cairo_t* cr, double decay) {
     cairo_stroke(cr);
 }
 
+// The version, the status line and, in the amber of the hover ring, the exact value of
+// the control under the pointer or being dragged, laid out so that they never overlap.
+void Gui::drawTopLine(cairo_t* cr) {
+    static const char VERSION[] = "PLUGIN VERSION 1.3";
+    cairo_text_extents_t e;
+    font(cr, 12);
+    cairo_text_extents(cr, VERSION, &e);
+    const double versionEnd = VERSION_X + e.width;
+    rgb(cr, 108, 112, 121);
+    text(cr, VERSION, VERSION_X, 20);
+
+    const std::string status = statusLine ? statusLine() : "";
+    cairo_text_extents(cr, status.c_str(), &e);
+    const double statusStart = status.empty() ? STATUS_END : STATUS_END - e.width;
+    const std::string value = readoutText();
+    ReadoutPlace place{READOUT_X, 1, true};
+    if (!value.empty()) {
+        font(cr, 12, true);
+        cairo_text_extents(cr, value.c_str(), &e);
+        place = placeReadout(versionEnd, statusStart, e.width);
+        rgb(cr, 208, 154, 16);
+        font(cr, 12 * place.scale, true);
+        text(cr, value.c_str(), place.centre, 20, 0.5);
+    }
+    if (!status.empty() && place.showStatus) {
+        rgb(cr, 141, 145, 154);
+        font(cr, 12);
+        text(cr, status.c_str(), STATUS_END, 20, 1);
+    }
+}
+
 void Gui::drawGraph(cairo_t* cr) {
     rgb(cr, 25, 27, 31);
     cairo_rectangle(cr, 0, 0, GRAPH_W, GRAPH_H);
     cairo_fill(cr);
 
-    rgb(cr, 108, 112, 121);
-    font(cr, 12);
-    text(cr, "PLUGIN VERSION 1.3", 16, 20);
-    if (statusLine) {
-        const std::string status = statusLine();
-        rgb(cr, 141, 145, 154);
-        text(cr, status.c_str(), 1184, 20, 1);
-    }
-    // The exact value of the control under the pointer or being dragged, centred in the
-    // top line, in the amber of the hover ring.
-    const std::string value = readoutText();
-    if (!value.empty()) {
-        rgb(cr, 208, 154, 16);
-        font(cr, 12, true);
-        text(cr, value.c_str(), 600, 20, 0.5);
-    }
+    drawTopLine(cr);
     const std::string line = plateLine();
     rgb(cr, 220, 222, 226);
     font(cr, 13.5, true);
@@ -240,7 +257,7 @@ void Gui::drawGraph(cairo_t* cr) {
         cairo_line_to(cr, 1182, plotY(t));
         cairo_stroke(cr);
         char label[16];
-        std::snprintf(label, sizeof label, t < 1 ? "%.1f" : "%.0f", t);
+        tarnel::printC(label, sizeof label, t < 1 ? "%.1f" : "%.0f", t);
         rgb(cr, 154, 158, 166);
         text(cr, label, 50, plotY(t) + 4, 1);
     }

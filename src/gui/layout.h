@@ -2,6 +2,7 @@
 
 // The editor's layout and the mapping between parameter values and knob positions,
 // shared by the drawing and the input handling.
+#include <algorithm>
 #include <cmath>
 
 namespace tarnelgui {
@@ -38,6 +39,39 @@ inline double valueFromNorm(int param, double n) {
         case 3: return roundAway(n * (200 * n));
         default: return roundAway((n * 48 - 24) * 2) * 0.5;
     }
+}
+
+// The top line of the graph band (graph units): the version text from VERSION_X, the
+// status line ending at STATUS_END, the amber readout centred on READOUT_X between them.
+inline constexpr double VERSION_X = 16, STATUS_END = 1184, READOUT_X = 600;
+inline constexpr double TOP_LINE_GAP = 16;     // the least space either side of the readout
+inline constexpr double READOUT_MIN_SCALE = 0.75;  // narrower than this, the status line gives way
+
+// Where the readout of ink width `width` goes between the version text (ink ending at
+// `versionEnd`) and the status line (ink starting at `statusStart`): centred on READOUT_X
+// when it fits there, moved aside when it fits beside it, narrowed down to
+// READOUT_MIN_SCALE when the gap is short. A readout that does not fit even so hides the
+// status line for the frame: the value being set matters more than the load figure.
+struct ReadoutPlace {
+    double centre;
+    double scale;
+    bool showStatus;
+};
+inline ReadoutPlace placeReadout(double versionEnd, double statusStart, double width) {
+    const double lo = versionEnd + TOP_LINE_GAP;
+    double hi = statusStart - TOP_LINE_GAP;
+    double scale = 1;
+    bool showStatus = true;
+    if (width > hi - lo) {
+        scale = (hi - lo) / width;
+        if (scale < READOUT_MIN_SCALE) {
+            hi = STATUS_END;
+            showStatus = false;
+            scale = std::min(1.0, (hi - lo) / width);
+        }
+    }
+    const double half = width * scale / 2;
+    return {std::max(lo + half, std::min(READOUT_X, hi - half)), scale, showStatus};
 }
 
 // The meter's angle in degrees, clockwise from straight up, for a decay in seconds.

@@ -17,3 +17,8 @@ inline const clap_host_timer_support_t* hostTimers(const Plugin& p) {
 inline void requestFlush(const Plugin& p) {
     if (const clap_host_params_t* hp = hostParams(p); hp && hp->request_flush) hp->request_flush(p.host);
 }
+
+// [main-thread] Tells the host that parameter values changed outside its events.
+inline void rescanValues(const Plugin& p) {
+    if (const clap_host_params_t* hp = hostParams(p); hp && hp->rescan) hp->rescan(p.host, CLAP_PARAM_RESCAN_VALUES);
+}

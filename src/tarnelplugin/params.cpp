@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../engine/c_number.h"
 #include "../engine/loss.h"
 #include "gui_queue.h"
 
@@ -21,30 +22,41 @@ const ParamDef PD[PARAM_COUNT] = {
 };
 
 void paramText(int id, double v, char* out, uint32_t capacity) {
+    using tarnel::printC;
     switch (id) {
         case P_DECAY: {
-            const tarnel::loss::BandDecays t = tarnel::loss::bandDecays(v);
-            std::snprintf(out, capacity, "%.2f s at 500 Hz (%.1f s at 125 Hz, %.2f s at 4 kHz)", v, t.t125, t.t4k);
+            // The band figures describe the decay as shown, so that a text read back by
+            // a host's entry field shows the same text again.
+            char shown[400];  // room for the digits of any double
+            printC(shown, sizeof shown, "%.2f", v);
+            const tarnel::loss::BandDecays t = tarnel::loss::bandDecays(tarnel::parseC(shown));
+            printC(out, capacity, "%s s at 500 Hz (%.1f s at 125 Hz, %.2f s at 4 kHz)", shown, t.t125, t.t4k);
             break;
         }
         case P_BASS: {
-            long pos = std::lround(v);
-            if (pos < 0) pos = 0;
-            if (pos >= PD[id].valueCount) pos = PD[id].valueCount - 1;
-            std::snprintf(out, capacity, "%s", PD[id].valueNames[pos]);
+            // Clamped before rounding: huge values name the last step, never overflow.
+            const double last = PD[id].valueCount - 1;
+            const long pos = std::lround(v < 0 ? 0 : v > last ? last : v);
+            printC(out, capacity, "%s", PD[id].valueNames[pos]);
             break;
         }
-        case P_MIX: std::snprintf(out, capacity, "%.1f %%", v); break;
-        case P_PREDELAY: std::snprintf(out, capacity, "%.0f ms", v); break;
-        default: std::snprintf(out, capacity, "%+.1f dB", v); break;
+        case P_MIX: printC(out, capacity, "%.1f %%", v); break;
+        case P_PREDELAY: printC(out, capacity, "%.0f ms", v); break;
+        default: printC(out, capacity, "%+.1f dB", v); break;
     }
 }
 
-double paramParse(int id, const char* text) {
+bool paramParse(int id, const char* text, double& out) {
     const ParamDef& row = PD[id];
     for (int i = 0; i < row.valueCount; ++i)
-        if (std::strncmp(text, row.valueNames[i], std::strlen(row.valueNames[i])) == 0) return i;
-    return std::strtod(text, nullptr);
+        if (std::strncmp(text, row.valueNames[i], std::strlen(row.valueNames[i])) == 0) {
+            out = i;
+            return true;
+        }
+    const double v = tarnel::parseC(text);
+    if (!std::isfinite(v)) return false;  // "nan", "inf", "1e999": no value to set
+    out = v;
+    return true;
 }
 
 void apply_events(Plugin& p, const clap_input_events_t* in) {
@@ -92,7 +104,7 @@ bool par_value(const clap_plugin_t* plugin, clap_id id, double* out) {
 
 // [main-thread]
 bool par_v2t(const clap_plugin_t*, clap_id id, double value, char* out, uint32_t capacity) {
-    if (id >= PARAM_COUNT) return false;
+    if (id >= PARAM_COUNT || std::isnan(value)) return false;  // no text names a NaN
     paramText(int(id), value, out, capacity);
     return true;
 }
@@ -100,8 +112,7 @@ bool par_v2t(const clap_plugin_t*, clap_id id, double value, char* out, uint32_t
 // [main-thread]
 bool par_t2v(const clap_plugin_t*, clap_id id, const char* text, double* out) {
     if (id >= PARAM_COUNT) return false;
-    *out = paramParse(int(id), text ? text : "");
-    return true;
+    return paramParse(int(id), text ? text : "", *out);
 }
 
 // [active ? audio-thread : main-thread]

@@ -27,5 +27,6 @@ void apply_events(Plugin& p, const clap_input_events_t* in);
 
 // The display text of a value, cut to the buffer's capacity.
 void paramText(int id, double value, char* out, uint32_t capacity);
-// Parses a display text (never fails; 0 when nothing converts).
-double paramParse(int id, const char* text);
+// Parses a display text into `out` (0 when nothing converts); false, with `out` untouched,
+// when the text names a value that is not finite.
+bool paramParse(int id, const char* text, double& out);

@@ -9,17 +9,22 @@
 #include "gui_queue.h"
 #include "params.h"
 
+// Every channel marked constant: each bit names a channel whose samples are all equal.
+static uint64_t allChannels(uint32_t count) { return count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1; }
+
 void zeroOut(const clap_process_t* process) {
     if (!process->audio_outputs) return;
     for (uint32_t b = 0; b < process->audio_outputs_count; ++b) {
-        const clap_audio_buffer_t& buf = process->audio_outputs[b];
+        clap_audio_buffer_t& buf = process->audio_outputs[b];
+        if (!buf.data32 && !buf.data64) continue;
         for (uint32_t c = 0; c < buf.channel_count; ++c) {
             if (buf.data32) {
                 std::fill(buf.data32[c], buf.data32[c] + process->frames_count, 0.0f);
-            } else if (buf.data64) {
+            } else {
                 std::fill(buf.data64[c], buf.data64[c] + process->frames_count, 0.0);
             }
         }
+        buf.constant_mask = allChannels(buf.channel_count);  // hosts may skip the silence
     }
 }
 
@@ -157,11 +162,12 @@ clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t
     p.currentDecay.store(shownDecay(e));
 
     const double peakOut = peak(p.outL.data(), p.outR.data(), n);
-    const clap_audio_buffer_t& out = process->audio_outputs[0];
+    clap_audio_buffer_t& out = process->audio_outputs[0];
     if (out.data32)
         writeChannels(out.data32, out.channel_count, n, p.outL.data(), p.outR.data());
     else if (out.data64)
         writeChannels(out.data64, out.channel_count, n, p.outL.data(), p.outR.data());
+    out.constant_mask = 0;
 
     if (peakIn < 1e-6f && peakOut < 3e-5 && !e.busy())
         p.quietSamples += n;

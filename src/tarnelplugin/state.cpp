@@ -7,14 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../engine/c_number.h"
 #include "extensions.h"
+#include "host.h"
 #include "params.h"
 
 std::string stateText(const Plugin& p) {
     char buf[1024];
     size_t used = 0;
     for (int id = 0; id < PARAM_COUNT; ++id) {
-        const int n = std::snprintf(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.values[id].load());
+        const int n = tarnel::printC(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.values[id].load());
         if (n > 0) used += std::min(size_t(n), sizeof buf - 1 - used);
     }
     return std::string(buf, used);
@@ -33,7 +35,7 @@ void applyStateText(Plugin& p, const std::string& text) {
         if (eq == std::string::npos) continue;
         // An id that does not fit in 32 bits is skipped rather than wrapped onto a parameter.
         const long long id = std::strtoll(line.substr(0, eq).c_str(), nullptr, 10);
-        const double value = std::strtod(line.c_str() + eq + 1, nullptr);
+        const double value = tarnel::parseC(line.c_str() + eq + 1);
         if (id < 0 || id >= PARAM_COUNT || !std::isfinite(value)) continue;
         p.values[id].exchange(clampToRow(int(id), value));
         seen[id] = true;
@@ -69,11 +71,19 @@ bool st_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
         char buf[256];
         for (;;) {
             const int64_t n = stream->read(stream, buf, sizeof buf);
-            if (n <= 0) break;
+            if (n == 0) break;
+            if (n < 0) return false;  // a read error: the text is incomplete, keep every value
             text.append(buf, std::min<uint64_t>(uint64_t(n), sizeof buf));
             if (text.size() > STATE_MAX_BYTES) return false;
         }
-        applyStateText(rec(plugin), text);
+        Plugin& p = rec(plugin);
+        double before[PARAM_COUNT];
+        for (int id = 0; id < PARAM_COUNT; ++id) before[id] = p.values[id].load();
+        applyStateText(p, text);
+        // Hosts that cache values learn of the new ones.
+        bool changed = false;
+        for (int id = 0; id < PARAM_COUNT; ++id) changed |= p.values[id].load() != before[id];
+        if (changed) rescanValues(p);
         return true;
     } catch (...) {
         return false;

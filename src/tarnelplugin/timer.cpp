@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "../engine/c_number.h"
 #include "editor.h"
 #include "extensions.h"
 #include "gui.h"
@@ -14,7 +15,7 @@ namespace {
 // [main-thread, guiMutex held]
 void publishStatus(Plugin& p, tarnelgui::Gui& g) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "CPU %.1f %% of one core \u00b7 %.0f Hz%s", p.cpuLoad.load() * 100, p.sampleRate,
+    tarnel::printC(buf, sizeof buf, "CPU %.1f %% of one core \u00b7 %.0f Hz%s", p.cpuLoad.load() * 100, p.sampleRate,
                   p.idle.load() ? " \u00b7 idle (silent input)" : "");
     const std::string text = buf;
     const size_t dot = text.find(" \u00b7 ");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "comma_locale.h"
 #include "gui.h"
 #include "layout.h"
 
@@ -52,6 +53,8 @@ struct Frame : ::testing::Test {
                close(int(c & 255), int(want & 255));
     }
 };
+
+using GermanEditor = testlocale::GermanLocale;
 
 constexpr uint32_t POINTER = 0xf0f0ea, LAMP_ON = 0xff8a3a, LAMP_OFF = 0x60321e, CURVE = 0x4da3ff;
 
@@ -152,6 +155,78 @@ TEST_F(Frame, plate_line_and_readouts) {
     EXPECT_EQ(g.readoutText(), "OUTPUT -3.5 dB");
 }
 
+// Columns of the top line (graph units 6 .. 26 below the band's top) holding amber ink
+// (the readout) and grey ink (version and status), as two masks over x.
+struct TopLineInk {
+    std::vector<bool> amber, grey;
+};
+
+TEST_F(Frame, readout_never_runs_into_the_status_line) {
+    const char* const statuses[] = {
+        "CPU 0.0 % of one core \u00b7 48000 Hz \u00b7 idle (silent input)",
+        "CPU 12.3 % of one core \u00b7 192000 Hz",
+        "CPU 100.0 % of one core \u00b7 44100 Hz \u00b7 idle (silent input) \u00b7 a status far longer than any the "
+        "plug-in writes, to leave the readout no room at all",
+    };
+    std::string status;
+    g.statusLine = [&status] { return status; };
+    g.readout = true;
+    values[0] = 3.8;
+    for (int width : {700, 1400, 2600}) {
+        for (const char* st : statuses) {
+            status = st;
+            for (int control : {0, 1, 2, 3, Gui::SWITCH}) {
+                g.hover = control;
+                draw(width);
+                const double k = width / GRAPH_W, top = PANEL_H * width / PANEL_W;
+                TopLineInk ink{std::vector<bool>(size_t(width)), std::vector<bool>(size_t(width))};
+                for (int y = int(top + 6 * k); y < int(top + 26 * k); ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const uint32_t c = at(x, y);
+                        const int r = int(c >> 16), gr = int((c >> 8) & 255), b = int(c & 255);
+                        if (r - b > 60) ink.amber[size_t(x)] = true;
+                        if (r > 70 && std::abs(r - b) < 20 && std::abs(r - gr) < 12) ink.grey[size_t(x)] = true;
+                    }
+                int first = -1, last = -1;
+                for (int x = 0; x < width; ++x)
+                    if (ink.amber[size_t(x)]) (first < 0 ? first : last) = x, last = x;
+                ASSERT_GE(first, 0) << "no readout drawn at " << width;
+                // Not even touching: a space of 6 graph units either side.
+                const int margin = int(6 * k);
+                int clash = -1;
+                for (int x = std::max(0, first - margin); x <= std::min(width - 1, last + margin); ++x)
+                    if (ink.grey[size_t(x)]) clash = x;
+                EXPECT_LT(clash, 0) << "overlap at x " << clash << ", width " << width << ", control " << control
+                                    << ", status '" << st << "'";
+                bool statusRight = false;
+                for (int x = last + 1; x < width; ++x) statusRight |= ink.grey[size_t(x)];
+                if (st == statuses[0]) {
+                    EXPECT_TRUE(statusRight) << "the usual status line stays in view";
+                }
+            }
+        }
+    }
+}
+
+TEST(ReadoutPlace, centred_moved_narrowed_or_given_the_status_line) {
+    struct Case {
+        double versionEnd, statusStart, width;
+        ReadoutPlace want;
+    } cases[] = {
+        {150, 900, 300, {600, 1, true}},            // fits centred
+        {150, 700, 300, {534, 1, true}},            // moved left of the status
+        {150, 700, 600, {425, 518.0 / 600, true}},  // narrowed
+        {150, 400, 600, {600, 1, false}},           // no room: the status gives way
+        {150, 400, 1200, {675, 1018.0 / 1200, false}},
+    };
+    for (const Case& c : cases) {
+        const ReadoutPlace p = placeReadout(c.versionEnd, c.statusStart, c.width);
+        EXPECT_DOUBLE_EQ(p.centre, c.want.centre) << c.statusStart << " " << c.width;
+        EXPECT_DOUBLE_EQ(p.scale, c.want.scale) << c.statusStart << " " << c.width;
+        EXPECT_EQ(p.showStatus, c.want.showStatus) << c.statusStart << " " << c.width;
+    }
+}
+
 TEST_F(Frame, panel_cache_follows_the_width) {
     draw(1400);
     cairo_surface_t* first = g.panelCache;
@@ -171,4 +246,18 @@ TEST(Layout, knob_values_round_to_their_steps) {
     EXPECT_EQ(valueFromNorm(3, normFromValue(3, 2) - 0.02), 1);
     EXPECT_EQ(valueFromNorm(3, 0.02), 0);
     EXPECT_EQ(valueFromNorm(4, normFromValue(4, 0) + 0.02), 1.0);
+}
+
+// A host in a comma-decimal locale: the editor's figures keep their decimal point.
+TEST_F(GermanEditor, texts_keep_the_decimal_point) {
+    Gui g;
+    double values[5] = {2.5, 0, 30, 0, -3.5};
+    g.getValue = [&values](int i) { return values[i]; };
+    g.plateDecay = 2.0;
+    EXPECT_EQ(g.plateLine(), "PLATE NOW  RT60 3.80 s at 125 Hz \u00b7 2.00 s at 500 Hz \u00b7 1.25 s at 2 kHz \u00b7 0.55 s at 8 kHz");
+    g.readout = true;
+    g.hover = 0;
+    EXPECT_EQ(g.readoutText(), "DECAY 2.50 s at 500 Hz (damper plate; low 4.7 s at 125 Hz, high 1.21 s at 4 kHz)");
+    g.hover = 3;
+    EXPECT_EQ(g.readoutText(), "OUTPUT -3.5 dB");
 }

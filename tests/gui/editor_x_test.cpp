@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with its names
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "editor.h"
 #include "extensions.h"
@@ -19,6 +17,17 @@ using namespace testhost;
 using tarnelgui::Gui;
 
 namespace {
+
+// One connection held open for the whole run: an X server resets when its last client
+// leaves, and a connection attempted during the reset fails.
+struct KeepServer : ::testing::Environment {
+    Display* d = nullptr;
+    void SetUp() override { d = XOpenDisplay(nullptr); }
+    void TearDown() override {
+        if (d) XCloseDisplay(d);
+    }
+};
+const auto* const KEEP_SERVER = ::testing::AddGlobalTestEnvironment(new KeepServer);
 
 int hostErrors = 0;
 int countingHandler(Display*, XErrorEvent*) {
@@ -65,10 +74,15 @@ struct XHost : ::testing::Test {
         ev.xany.window = p.gui->window;
         ev.xany.display = hostDisplay;
         XSendEvent(hostDisplay, p.gui->window, False, mask, &ev);
-        XSync(hostDisplay, False);
-        for (int i = 0; i < 50 && XPending(reinterpret_cast<Display*>(p.display)) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        deliver();
         tick();
+    }
+    // Everything the host's connection asked for is done and every event it caused is in
+    // the editor's queue: the server handled the host's requests before the first round
+    // trip returned, and sends the editor its events before the second one's reply.
+    void deliver() {
+        XSync(hostDisplay, False);
+        XSync(reinterpret_cast<Display*>(p.display), False);
     }
     // Pointer positions in panel units; the editor is 1400 pixels wide.
     void button(int type, double px, double py, unsigned button, Time time = 1000) {
@@ -219,12 +233,9 @@ TEST_F(XHost, an_idle_editor_draws_nothing_and_an_expose_draws) {
 TEST_F(XHost, the_host_destroying_its_window_first) {
     open();
     XDestroyWindow(hostDisplay, hostWindow);
-    XSync(hostDisplay, False);
     hostWindow = 0;
-    for (int i = 0; i < 50 && p.gui->window != 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        tick();
-    }
+    deliver();
+    tick();
     EXPECT_EQ(p.gui->window, 0u);
     EXPECT_EQ(p.gui->surface, nullptr);
     tick();

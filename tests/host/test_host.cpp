@@ -14,8 +14,8 @@ namespace {
 FakeHost& fake(const clap_host_t* h) { return *static_cast<FakeHost*>(h->host_data); }
 
 void requestFlush(const clap_host_t* h) { ++fake(h).flushRequests; }
-const clap_host_params_t HOST_PARAMS = {[](const clap_host_t*, uint32_t) {},
-                                        [](const clap_host_t*, clap_id, uint32_t) {}, requestFlush};
+void rescan(const clap_host_t* h, uint32_t flags) { fake(h).rescans.push_back(flags); }
+const clap_host_params_t HOST_PARAMS = {rescan, [](const clap_host_t*, clap_id, uint32_t) {}, requestFlush};
 
 bool registerTimer(const clap_host_t* h, uint32_t period, clap_id* id) {
     FakeHost& f = fake(h);

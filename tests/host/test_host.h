@@ -20,6 +20,7 @@ struct FakeHost {
     bool offerParams = true;
     bool offerTimers = true;
     int flushRequests = 0;
+    std::vector<uint32_t> rescans;  // the flags of each params rescan call
     struct Timer {
         clap_id id;
         uint32_t periodMs;

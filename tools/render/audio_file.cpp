@@ -3,10 +3,14 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "float_wav.h"
 
 int floatWavFormat() { return SF_FORMAT_WAV | SF_FORMAT_FLOAT; }
 
@@ -42,10 +46,21 @@ std::string temporaryBeside(const std::string& path) {
 }  // namespace
 
 void writeAudio(const std::string& path, const Audio& audio, int format) {
+    if (!format || format == floatWavFormat()) {
+        const std::string tmp = temporaryBeside(path);
+        std::FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+        const bool written = writeFloatWav(f, int(audio.rate), audio.channels, audio.samples);
+        if (std::fclose(f) != 0 || !written || std::rename(tmp.c_str(), path.c_str()) != 0) {
+            std::remove(tmp.c_str());
+            throw std::runtime_error("cannot write " + path);
+        }
+        return;
+    }
     SF_INFO info{};
     info.samplerate = int(audio.rate);
     info.channels = audio.channels;
-    info.format = format ? format : floatWavFormat();
+    info.format = format;
     const std::string tmp = temporaryBeside(path);
     SNDFILE* f = sf_open(tmp.c_str(), SFM_WRITE, &info);
     if (!f) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
