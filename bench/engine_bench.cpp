@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "ir_job.h"
 #include "reverb.h"
 
 namespace {
@@ -89,7 +90,7 @@ int main() {
     tarnel::Reverb e;
     e.configure(RATE);
     e.synthesiseFirst(2.0);
-    // The same response for the peer: partition it again from the job's copy.
+    // The same response, in time, for the peer.
     tarnel::IRJob job;
     job.setup(RATE);
     job.start(2.0);

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <thread>
 
+#include "alloc_counter.h"
+#include "lock_counter.h"
 #include "params.h"
+#include "partitioner.h"
 #include "test_host.h"
 
 using namespace testhost;
@@ -32,6 +35,14 @@ struct Live {
         EXT_PARAMS.flush(plugin, &ev.list, nullptr);
     }
 };
+
+// A finished set handed over as the worker does it: under its mutex, then `ready`.
+void hand(Worker& w, tarnel::IRSetPtr set, double decay) {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.result = std::move(set);
+    w.resultDecay = decay;
+    w.ready.store(1);
+}
 
 }  // namespace
 
@@ -75,27 +86,27 @@ TEST(Idle, reset_clears_the_history_in_the_next_block) {
     for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(quiet.out32(0)[i], 0.0f);
 }
 
-TEST(Handover, a_result_of_the_wrong_length_is_dropped) {
+TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     Live l;
     Worker& w = *l.p.worker;
-    // Pretend the worker finished: take the token as the worker would.
-    w.resultL.assign(100, 0.5f);
-    w.resultR.assign(100, 0.5f);
-    w.ready.store(1);
+    tarnel::Reverb& e = *l.p.engine;
+    // Pretend the worker finished, as it would: under its mutex.
+    const std::vector<float> shortIR(100, 0.5f);
+    hand(w, tarnel::partitionResponse(shortIR.data(), shortIR.data(), 100), 3.0);
     AudioBlock b(2, 2, 64);
     l.block(b);
     EXPECT_EQ(w.ready.load(), 0);
-    EXPECT_FALSE(l.p.engine->pending);
-    EXPECT_EQ(w.resultL.size(), 100u);
+    EXPECT_FALSE(e.pending);
+    EXPECT_FALSE(e.setLive[1]);
+    EXPECT_EQ(e.activeDecay, 2.0);
 
-    w.resultL.assign(size_t(l.p.engine->part.len), 0.0f);
-    w.resultR.assign(size_t(l.p.engine->part.len), 0.0f);
-    w.resultDecay = 3.0;
-    w.ready.store(1);
+    const std::vector<float> silence(size_t(e.irLen), 0.0f);
+    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     l.block(b);
     EXPECT_EQ(w.ready.load(), 0);
-    EXPECT_TRUE(l.p.engine->part.busy);  // taken; partitioned a slice per block
-    EXPECT_EQ(l.p.engine->part.decay, 3.0);
+    EXPECT_TRUE(e.setLive[1]);  // taken and installed in the same block
+    EXPECT_EQ(e.incomingDecay, 3.0);
+    EXPECT_EQ(e.fadeWait, 2);
     EXPECT_TRUE(l.p.damperMoving.load());
 }
 
@@ -118,7 +129,8 @@ TEST(Worker, a_notified_change_is_published_and_a_second_waits_for_the_first_to_
     ASSERT_EQ(w.ready.load(), 1);
     EXPECT_EQ(w.resultDecay, 3.0);
     EXPECT_EQ(w.lastDone.load(), 3.0);
-    EXPECT_EQ(w.resultL.size(), size_t(l.p.engine->part.len));
+    ASSERT_NE(w.result, nullptr);
+    EXPECT_TRUE(l.p.engine->fits(*w.result));
 
     // Nobody takes it: a further change is synthesised but not published.
     l.setDecay(1.5);
@@ -153,10 +165,8 @@ TEST(Figures, current_decay_follows_the_crossfade) {
     EXPECT_EQ(l.p.currentDecay.load(), 2.0);
     tarnel::Reverb& e = *l.p.engine;
     Worker& w = *l.p.worker;
-    w.resultL.assign(size_t(e.part.len), 0.0f);
-    w.resultR.assign(size_t(e.part.len), 0.0f);
-    w.resultDecay = 3.0;
-    w.ready.store(1);
+    const std::vector<float> silence(size_t(e.irLen), 0.0f);
+    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     AudioBlock b(2, 2, 512);
     b.in32(0)[0] = 0.1f;
     double lastShown = 2.0;
@@ -171,4 +181,27 @@ TEST(Figures, current_decay_follows_the_crossfade) {
     EXPECT_TRUE(between);
     EXPECT_EQ(lastShown, 3.0);
     EXPECT_EQ(e.activeDecay, 3.0);
+}
+
+TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch) {
+    Live l(16000);
+    Worker& w = *l.p.worker;
+    tarnel::Reverb& e = *l.p.engine;
+    l.setDecay(3.3);
+    const auto t0 = std::chrono::steady_clock::now();
+    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < HANG_GUARD) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(w.ready.load(), 1);
+
+    AudioBlock b(2, 2, 256);
+    for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = 0.1f * float(i % 17);
+    allocations::Scope allocated;
+    locks::Scope locked;
+    long blocks = 0;
+    do {
+        l.block(b);
+        ++blocks;
+    } while ((e.busy() || e.activeDecay != 3.3) && blocks < 10000);
+    EXPECT_EQ(e.activeDecay, 3.3);
+    EXPECT_EQ(allocated.count(), 0);
+    EXPECT_EQ(locked.count(), blocks);  // the editor queue's, once per block
 }

@@ -2,12 +2,15 @@
 // sets values, with the decay worker running: built under ThreadSanitizer by test.sh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "extensions.h"
 #include "gui_queue.h"
 #include "params.h"
+#include "response_cache.h"
 #include "test_host.h"
 
 using namespace testhost;
@@ -59,4 +62,43 @@ TEST(Threads, process_flush_state_and_editor_values_run_side_by_side) {
     plugin->stop_processing(plugin);
     plugin->deactivate(plugin);
     plugin->destroy(plugin);
+}
+
+// Two instances activating at once, both missing the response cache, while a third
+// instance's worker synthesises another decay: everything shared (the cache, the
+// transform tables, the mode list) is safe, and all of them get the same response.
+TEST(Threads, activations_and_a_worker_share_the_response_cache) {
+    tarnel::ResponseCache::shared().clear();
+    FakeHost host;
+    const clap_plugin_t* busy = createInstance(&host.host);
+    ASSERT_TRUE(busy->activate(busy, 8000, 1, 256));
+    InputEvents change;
+    change.value(P_DECAY, 3.1);
+    EXT_PARAMS.flush(busy, &change.list, nullptr);  // wakes its worker
+
+    const clap_plugin_t* twins[2] = {createInstance(&host.host), createInstance(&host.host)};
+    for (const clap_plugin_t* t : twins) {
+        InputEvents ev;
+        ev.value(P_DECAY, 1.7);
+        EXT_PARAMS.flush(t, &ev.list, nullptr);
+    }
+    std::thread other([&] { EXPECT_TRUE(twins[1]->activate(twins[1], 8000, 1, 256)); });
+    EXPECT_TRUE(twins[0]->activate(twins[0], 8000, 1, 256));
+    other.join();
+
+    const tarnel::IRSet& a = *rec(twins[0]).engine->sets[0];
+    const tarnel::IRSet& b = *rec(twins[1]).engine->sets[0];
+    ASSERT_EQ(a.longSpec.size(), b.longSpec.size());
+    EXPECT_TRUE(std::equal(a.longSpec.begin(), a.longSpec.end(), b.longSpec.begin()));
+    EXPECT_TRUE(std::equal(a.shortSpec.begin(), a.shortSpec.end(), b.shortSpec.begin()));
+
+    Worker& w = *rec(busy).worker;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(300))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(w.ready.load(), 1);
+    for (const clap_plugin_t* p : {busy, twins[0], twins[1]}) {
+        p->deactivate(p);
+        p->destroy(p);
+    }
 }

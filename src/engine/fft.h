@@ -1,27 +1,48 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tarnel {
 
 using cfloat = std::complex<float>;
 
-// The tables of one radix-2 transform size.
+// A read-only view of a table that every transform of one size shares.
+template <class T>
+class TableView {
+public:
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const T& operator[](size_t i) const { return p_[i]; }
+    const T* data() const { return p_; }
+
+private:
+    friend struct Fft;
+    const T* p_ = nullptr;
+    size_t n_ = 0;
+};
+
+// The tables of one radix-2 transform size. They are built once per size and process
+// and shared by every transform of that size (the synthesis's are megabytes).
 struct Fft {
     int32_t n = 0;
     int32_t bits = 0;
-    std::vector<int32_t> rev;  // i with its lowest `bits` bits reversed
-    std::vector<cfloat> tw;    // e^(-2 pi i k / n), k < n/2
+    TableView<int32_t> rev;  // i with its lowest `bits` bits reversed
+    TableView<cfloat> tw;    // e^(-2 pi i k / n), k < n/2
     // The same twiddles laid out stage by stage for the real-time transforms' vector code:
     // stage s (half = 2^s) holds tw[k * n / 2^(s+1)] for k < half, starting at entry
     // half - 1. Left empty for the synthesis's large transform, which runs in slices.
-    std::vector<cfloat> stageTw;
+    TableView<cfloat> stageTw;
     static constexpr int32_t STAGE_TW_MAX = 65536;
 
-    // Builds the tables for a power of two n >= 1.
+    // Takes (building them if no transform has yet) the tables for a power of two n >= 1.
     void build(int32_t size);
+
+private:
+    std::shared_ptr<const void> tables_;  // keeps the shared tables alive
 };
 
 // Complex float product written out, so that it never goes through a library call.

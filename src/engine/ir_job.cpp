@@ -9,9 +9,10 @@
 
 namespace tarnel {
 
-void IRJob::setup(double sampleRate) {
+void IRJob::setup(double sampleRate, bool packedOutput) {
     rate = sampleRate;
-    std::vector<Mode>(tarnel::modes(plate)).swap(modes);
+    packed = packedOutput;
+    std::vector<Mode>(*sharedModes(plate)).swap(modes);
     irLen = int32_t(std::lround(8 * rate));
     const int32_t t = int32_t(1.07 * irLen);
     fftSize = 1;
@@ -24,8 +25,8 @@ void IRJob::setup(double sampleRate) {
     spectrum.assign(size_t(fftSize), cfloat(0, 0));
     headL.assign(size_t(headLen), 0.0);
     headR.assign(size_t(headLen), 0.0);
-    outL.assign(size_t(irLen), 0.0f);
-    outR.assign(size_t(irLen), 0.0f);
+    outL.assign(packed ? 0 : size_t(irLen), 0.0f);
+    outR.assign(packed ? 0 : size_t(irLen), 0.0f);
     state = Idle;
 }
 
@@ -52,15 +53,18 @@ bool IRJob::work(long budget) {
 
 // Each run* returns true when its phase is complete and budget remains for the next.
 
+void IRJob::headMode(int32_t i) {
+    const Mode& mode = modes[size_t(i)];
+    const double f = mode.freq;
+    const double r = std::exp(-0.5 * loss::rate(plate, damper, f) / rate);
+    const double omega = 2 * M_PI * f;
+    kernels::best().head(headL.data(), headR.data(), headLen, {r, omega / rate, double(mode.left), double(mode.right)});
+}
+
 bool IRJob::runHead(long& budget) {
-    const auto& k = kernels::best();
     const int32_t count = int32_t(modes.size());
     while (index < count) {
-        const Mode& mode = modes[size_t(index)];
-        const double f = mode.freq;
-        const double r = std::exp(-0.5 * loss::rate(plate, damper, f) / rate);
-        const double omega = 2 * M_PI * f;
-        k.head(headL.data(), headR.data(), headLen, {r, omega / rate, double(mode.left), double(mode.right)});
+        headMode(index);
         ++index;
         budget -= headLen;
         if (index == count) break;
@@ -71,53 +75,59 @@ bool IRJob::runHead(long& budget) {
     return budget > 0;
 }
 
-bool IRJob::runSpectrum(long& budget) {
-    const auto& k = kernels::best();
-    const int32_t count = int32_t(modes.size());
+bool IRJob::spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full) const {
     const int32_t n = fftSize;
     const double binHz = rate / n;
     const double e = std::exp(-1 / (0.015 * rate));
+    const Mode& mode = modes[size_t(i)];
+    const double f = mode.freq;
+    const double sigma = 0.5 * loss::rate(plate, damper, f);
+    const double r = std::exp(-sigma / rate);
+    const double g = f / binHz;
+    const double w = std::max(63.66197723675813, 30 * sigma / (2 * M_PI)) / binHz;
+    // The band in double first: at very low rates g and w exceed the int32 range.
+    const double hw = std::max(32.0, std::ceil(w));
+    const double loBin = std::max(std::floor(g) - hw, 1.0);
+    const double hiBin = std::min(std::ceil(g) + hw, double(n / 2 - 1));
+    if (hiBin < loBin) return false;  // the mode lies above this rate's Nyquist limit
+    const int32_t lo = int32_t(loBin), hi = int32_t(hiBin);
+
+    m = kernels::SpectrumMode{};
+    m.n = n;
+    m.lo = lo;
+    m.hi = hi;
+    if (!full) return true;
+    const double weight[3] = {1, -2, 1};
+    m.base[0] = r;
+    m.base[1] = r * e;
+    m.base[2] = r * e * e;
+    const double c2g = std::cos(2 * M_PI * g), s2g = std::sin(2 * M_PI * g);
+    for (int j = 0; j < 3; ++j) {
+        const double pj = std::pow(m.base[j], n);
+        m.numRe[j] = weight[j] * (1 - pj * c2g);
+        m.numIm[j] = -weight[j] * pj * s2g;
+    }
+    m.phi = 2 * M_PI * (g - lo) / n;
+    m.rc = std::cos(-2 * M_PI / n);
+    m.rs = std::sin(-2 * M_PI / n);
+    m.a = 0.5 * mode.left;
+    m.b = 0.5 * mode.right;
+    return true;
+}
+
+bool IRJob::runSpectrum(long& budget) {
+    const auto& k = kernels::best();
+    const int32_t count = int32_t(modes.size());
     while (index < count) {
-        const Mode& mode = modes[size_t(index)];
-        const double f = mode.freq;
-        const double sigma = 0.5 * loss::rate(plate, damper, f);
-        const double r = std::exp(-sigma / rate);
-        const double g = f / binHz;
-        const double w = std::max(63.66197723675813, 30 * sigma / (2 * M_PI)) / binHz;
-        // The band in double first: at very low rates g and w exceed the int32 range.
-        const double hw = std::max(32.0, std::ceil(w));
-        const double loBin = std::max(std::floor(g) - hw, 1.0);
-        const double hiBin = std::min(std::ceil(g) + hw, double(n / 2 - 1));
-        if (hiBin < loBin) {  // the mode lies above this rate's Nyquist limit: nothing to add
+        kernels::SpectrumMode m;
+        if (!spectrumMode(index, m)) {  // nothing to add
             ++index;
             if (index == count) break;
             continue;
         }
-        const int32_t lo = int32_t(loBin), hi = int32_t(hiBin);
-
-        kernels::SpectrumMode m{};
-        m.n = n;
-        m.lo = lo;
-        m.hi = hi;
-        const double weight[3] = {1, -2, 1};
-        m.base[0] = r;
-        m.base[1] = r * e;
-        m.base[2] = r * e * e;
-        const double c2g = std::cos(2 * M_PI * g), s2g = std::sin(2 * M_PI * g);
-        for (int j = 0; j < 3; ++j) {
-            const double pj = std::pow(m.base[j], n);
-            m.numRe[j] = weight[j] * (1 - pj * c2g);
-            m.numIm[j] = -weight[j] * pj * s2g;
-        }
-        m.phi = 2 * M_PI * (g - lo) / n;
-        m.rc = std::cos(-2 * M_PI / n);
-        m.rs = std::sin(-2 * M_PI / n);
-        m.a = 0.5 * mode.left;
-        m.b = 0.5 * mode.right;
         k.spectrum(spectrum.data(), m);
-
         ++index;
-        budget -= 4L * (hi - lo + 1);
+        budget -= 4L * (m.hi - m.lo + 1);
         if (index == count) break;
         if (budget <= 0) return false;
     }
@@ -177,16 +187,25 @@ void IRJob::runFinish(long& budget) {
             vL *= fade;
             vR *= fade;
         }
-        outL[size_t(j)] = float(vL);
-        outR[size_t(j)] = float(vR);
+        if (packed)  // sample j replaces bin j, which this iteration has read
+            spectrum[size_t(j)] = cfloat(float(vL), float(vR));
+        else {
+            outL[size_t(j)] = float(vL);
+            outR[size_t(j)] = float(vR);
+        }
         energy += 0.5 * (vL * vL + vR * vR);
     }
     if (energy < 1e-30) energy = 1e-30;
     gain = std::sqrt(std::sqrt(0.5 * decay) / energy);
     const float g = float(gain);
-    for (int32_t j = 0; j < len; ++j) {
-        outL[size_t(j)] *= g;
-        outR[size_t(j)] *= g;
+    if (packed) {
+        for (int32_t j = 0; j < len; ++j)
+            spectrum[size_t(j)] = cfloat(spectrum[size_t(j)].real() * g, spectrum[size_t(j)].imag() * g);
+    } else {
+        for (int32_t j = 0; j < len; ++j) {
+            outL[size_t(j)] *= g;
+            outR[size_t(j)] *= g;
+        }
     }
     budget -= 4L * len;
     state = Done;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "big_buffer.h"
 #include "fft.h"
 #include "plate.h"
+#include "synth_kernels.h"
 
 namespace tarnel {
 
@@ -23,15 +25,18 @@ struct IRJob {
     int32_t headLen = 0;
     int32_t irLen = 0;
     Fft fft;
-    std::vector<cfloat> spectrum;     // left in the real part, right in the imaginary part
+    BigVec<cfloat> spectrum;           // left in the real part, right in the imaginary part
     std::vector<double> headL, headR;  // the exactly computed first 120 ms
-    std::vector<float> outL, outR;     // the finished response
+    std::vector<float> outL, outR;     // the finished response (unless packed)
+    // Set by setup(rate, true): the finished response is left in `spectrum` instead, as
+    // left + i*right per sample (the first irLen entries), and outL/outR stay empty.
+    bool packed = false;
     std::vector<Mode> modes;
     Plate plate;
     double gain = 1.0;
 
     // Prepares the job for `rate` Hz; leaves it idle.
-    void setup(double sampleRate);
+    void setup(double sampleRate, bool packedOutput = false);
 
     // Starts a run for `seconds` at 500 Hz: sets the decay, its damper term and clears
     // the accumulators.
@@ -40,7 +45,18 @@ struct IRJob {
     // Advances by about `budget` units (a started unit is always finished); true when done.
     bool work(long budget);
 
+    // Runs a started job to the end on `threads` threads (the caller's among them), with
+    // the same result, bit for bit, as work() with an unlimited budget: the head and
+    // slices of the spectrum run side by side, and every bin still sums its modes in
+    // mode order; the transform's butterflies are shared out stage by stage.
+    void workParallel(int threads);
+
 private:
+    // The spectral band (lo, hi) and, when `full`, the closed form of mode i; false when
+    // the band has no bin below Nyquist.
+    bool spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full = true) const;
+    void headMode(int32_t i);
+    void stagesParallel(int threads);
     bool runHead(long& budget);
     bool runSpectrum(long& budget);
     bool runReorder(long& budget);

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
+#include "big_buffer.h"
 #include "fft.h"
 
 namespace tarnel {
@@ -12,7 +15,7 @@ namespace tarnel {
 struct IRSet {
     std::vector<float> directL, directR;  // IR samples 0..255
     std::vector<cfloat> shortSpec;        // 31 x 512: IR samples 256..8191, 256 per partition
-    std::vector<cfloat> longSpec;         // longCount x 8192: from sample 8192 on, 4096 per partition
+    BigVec<cfloat> longSpec;              // longCount x 8192: from sample 8192 on, 4096 per partition
     int32_t longCount = 0;
 
     void swap(IRSet& other) {
@@ -23,6 +26,9 @@ struct IRSet {
         std::swap(longCount, other.longCount);
     }
 };
+
+// A finished set, shared read-only by every engine that plays it (and by the cache).
+using IRSetPtr = std::shared_ptr<const IRSet>;
 
 inline constexpr int32_t DIRECT_TAPS = 256;
 inline constexpr int32_t SHORT_BLOCK = 256, SHORT_FFT = 512, SHORT_PARTS = 31;

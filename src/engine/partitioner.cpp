@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "conv_kernels.h"
+#include "parallel.h"
 
 namespace tarnel {
 
@@ -30,25 +31,68 @@ void Partitioner::start(std::vector<float>& left, std::vector<float>& right, dou
     busy = true;
 }
 
+namespace {
+
+// A response as left + i*right per sample, from two channels or packed already.
+struct Channels {
+    const float *l, *r;
+    cfloat operator()(int32_t k) const { return cfloat(l[k], r[k]); }
+};
+struct Packed {
+    const cfloat* x;
+    cfloat operator()(int32_t k) const { return x[k]; }
+};
+
 // Samples first..first+count-1 of the IR as left + i*right, zero past the IR's end,
 // followed by `count` zeros; then the forward transform.
-static void fillPartition(cfloat* bins, const std::vector<float>& l, const std::vector<float>& r, int32_t len,
-                          int32_t first, int32_t count, const Fft& fft) {
+template <class Source>
+void fillPartition(cfloat* bins, const Source& ir, int32_t len, int32_t first, int32_t count, const Fft& fft) {
     for (int32_t j = 0; j < count; ++j) {
         const int32_t k = first + j;
-        bins[j] = k < len ? cfloat(l[size_t(k)], r[size_t(k)]) : cfloat(0, 0);
+        bins[j] = k < len ? ir(k) : cfloat(0, 0);
     }
     std::fill(bins + count, bins + 2 * count, cfloat(0, 0));
     conv::transform(fft, bins, false);
 }
 
+template <class Source>
+std::shared_ptr<IRSet> partitionWhole(const Source& ir, int32_t len, int threads) {
+    auto set = std::make_shared<IRSet>();
+    set->directL.assign(DIRECT_TAPS, 0.0f);
+    set->directR.assign(DIRECT_TAPS, 0.0f);
+    for (int32_t k = 0; k < std::min(len, DIRECT_TAPS); ++k) {
+        set->directL[size_t(k)] = ir(k).real();
+        set->directR[size_t(k)] = ir(k).imag();
+    }
+    set->longCount = longPartitions(len);
+    set->shortSpec.resize(size_t(SHORT_PARTS) * SHORT_FFT);
+    set->longSpec.resize(size_t(set->longCount) * LONG_FFT);
+    Fft shortFft, longFft;
+    shortFft.build(SHORT_FFT);
+    longFft.build(LONG_FFT);
+    // Task 0: every short partition; then one task per long partition.
+    runTasks(threads, 1 + set->longCount, [&](int task) {
+        if (task == 0) {
+            for (int32_t p = 0; p < SHORT_PARTS; ++p)
+                fillPartition(&set->shortSpec[size_t(p) * SHORT_FFT], ir, len, SHORT_BLOCK * (p + 1), SHORT_BLOCK,
+                              shortFft);
+            return;
+        }
+        const int32_t p = task - 1;
+        fillPartition(&set->longSpec[size_t(p) * LONG_FFT], ir, len, LONG_START + LONG_BLOCK * p, LONG_BLOCK, longFft);
+    });
+    return set;
+}
+
+}  // namespace
+
 void Partitioner::makeShort(int32_t p) {
-    fillPartition(&out.shortSpec[size_t(p) * SHORT_FFT], srcL, srcR, len, SHORT_BLOCK * (p + 1), SHORT_BLOCK,
+    fillPartition(&out.shortSpec[size_t(p) * SHORT_FFT], Channels{srcL.data(), srcR.data()}, len, SHORT_BLOCK * (p + 1), SHORT_BLOCK,
                   shortFft);
 }
 
 void Partitioner::makeLong(int32_t p) {
-    fillPartition(&out.longSpec[size_t(p) * LONG_FFT], srcL, srcR, len, LONG_START + LONG_BLOCK * p, LONG_BLOCK,
+    fillPartition(&out.longSpec[size_t(p) * LONG_FFT], Channels{srcL.data(), srcR.data()}, len, LONG_START + LONG_BLOCK * p, LONG_BLOCK,
                   longFft);
 }
 
@@ -84,6 +128,14 @@ bool Partitioner::work(long budget) {
     }
     busy = false;
     return true;
+}
+
+std::shared_ptr<IRSet> partitionResponse(const float* left, const float* right, int32_t len, int threads) {
+    return partitionWhole(Channels{left, right}, len, threads);
+}
+
+std::shared_ptr<IRSet> partitionResponse(const cfloat* packed, int32_t len, int threads) {
+    return partitionWhole(Packed{packed}, len, threads);
 }
 
 }  // namespace tarnel

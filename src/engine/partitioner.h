@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fft.h"
@@ -35,5 +36,11 @@ private:
     void makeShort(int32_t p);
     void makeLong(int32_t p);
 };
+
+// Cuts a whole response of `len` samples into a new set at once, on up to `threads`
+// threads; the same spectra as the budgeted Partitioner, bit for bit.
+std::shared_ptr<IRSet> partitionResponse(const float* left, const float* right, int32_t len, int threads = 1);
+// The same from a response packed as left + i*right per sample.
+std::shared_ptr<IRSet> partitionResponse(const cfloat* packed, int32_t len, int threads = 1);
 
 }  // namespace tarnel

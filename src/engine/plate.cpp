@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace tarnel {
 
@@ -33,6 +35,17 @@ std::vector<Mode> modes(const Plate& p) {
     }
     std::sort(out.begin(), out.end(), [](const Mode& a, const Mode& b) { return a.freq < b.freq; });
     return out;
+}
+
+std::shared_ptr<const std::vector<Mode>> sharedModes(const Plate& plate) {
+    static std::mutex mutex;
+    static std::vector<std::pair<Plate, std::shared_ptr<const std::vector<Mode>>>> known;  // a plate or two
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [p, list] : known)
+        if (std::memcmp(&p, &plate, sizeof plate) == 0) return list;
+    auto list = std::make_shared<const std::vector<Mode>>(modes(plate));
+    known.emplace_back(plate, list);
+    return list;
 }
 
 }  // namespace tarnel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace tarnel {
@@ -32,5 +33,8 @@ struct Mode {
 
 // The plate's modes up to fmax, ascending by frequency.
 std::vector<Mode> modes(const Plate& plate);
+
+// The same list, enumerated once per plate and process and shared by every job.
+std::shared_ptr<const std::vector<Mode>> sharedModes(const Plate& plate);
 
 }  // namespace tarnel

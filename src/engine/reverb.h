@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "fft.h"
-#include "ir_job.h"
 #include "ir_set.h"
-#include "partitioner.h"
 #include "setting.h"
 
 namespace tarnel {
@@ -15,8 +13,8 @@ namespace tarnel {
 inline constexpr double BASSCUT[4] = {20, 100, 200, 400};
 
 // The real-time engine: zero-latency partitioned convolution with the plate's stereo IR
-// (256 direct taps, 31 short partitions of 256, long partitions of 4096), two IR sets
-// with a click-free switch, pre-delay, bass cut, mix and output, and a rate reduction for
+// (256 direct taps, 31 short partitions of 256, long partitions of 4096), two shared IR
+// sets with a click-free switch, pre-delay, bass cut, mix and output, and a rate reduction for
 // host rates of 88 kHz and above. Everything is sized when it is built; processing
 // never allocates.
 class Reverb {
@@ -35,7 +33,7 @@ public:
     std::vector<cfloat> shortFdl;   // ring of 31 short input spectra
     // Ring of longFdlLen long input spectra. The input is real, so its spectrum is
     // Hermitian: bins 0 .. 4096 are kept and the rest follow as conjugates.
-    std::vector<cfloat> longFdl;
+    BigVec<cfloat> longFdl;
     int32_t shortFdlPos = 0, longFdlPos = 0;  // newest slot; the rings run backwards
     std::vector<cfloat> shortAcc[2], longAcc[2];
     std::vector<cfloat> shortWork, longWork;
@@ -43,11 +41,10 @@ public:
     std::vector<float> longOutPlay[2][2];  // played during the current long cycle
     std::vector<float> longOutNext[2][2];  // prepared for the next long cycle
 
-    // IR sets and their producers.
-    IRSet sets[2];
+    // IR sets: shared, read-only, made off the audio thread (the cache, the worker).
+    IRSetPtr sets[2];
     bool setLive[2] = {false, false};
-    Partitioner part;
-    IRJob job;
+    int32_t irLen = 0;  // the response length at the engine rate
 
     // Rates and rate conversion.
     double hostRate = 0;
@@ -70,7 +67,10 @@ public:
     int32_t fadeLen = 0;
     int32_t fadePos = 0;
     double activeDecay = 0, incomingDecay = 0;
-    std::vector<float> pendingL, pendingR;  // a finished IR waiting for the partitioner
+    // A finished set waiting for the current switch to end. Once installed, this slot
+    // holds the set it replaced, until the owner swaps it out (the audio thread never
+    // drops the last reference to a set).
+    IRSetPtr pendingSet;
     double pendingDecay = 0;
     bool pending = false;
 
@@ -82,15 +82,19 @@ public:
     double bassCoef = 0;
     int32_t bassStep = 0;
     double mixNow = -1, gainNow = -1;
-    int64_t partBudget = 3000;
 
     // Construction at activation, on the main thread.
-    // Rates, filter, every buffer and table, for a host rate; the IR is still silence.
+    // Rates, filter, every buffer and table, for a host rate; no IR yet.
     void configure(double sampleRate);
-    // Synthesises the IR for a decay parameter (seconds) and installs it in both sets.
-    void synthesiseFirst(double decay);
-    // Partitions a given IR (its buffers are exchanged) and installs it in both sets.
-    void installFirst(std::vector<float>& left, std::vector<float>& right, double decay);
+    // Takes the IR for a decay parameter (seconds) from the process's response cache,
+    // synthesised on `threads` threads if missing, and installs it in both sets.
+    void synthesiseFirst(double decay, int threads = 1);
+    // Partitions a given IR (irLen samples) and installs it in both sets.
+    void installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay);
+    // Installs a set in both slots: it is heard from the next sample.
+    void install(IRSetPtr set, double decay);
+    // Whether a set fits this engine (made for its rate).
+    bool fits(const IRSet& set) const;
 
     // [audio-thread] One engine sample of the wet path.
     void wetStep(double x, double& outL, double& outR);
@@ -99,13 +103,13 @@ public:
     // [audio-thread] Forgets the signal history; the IR sets and any switch stay.
     void clearHistory();
 
-    // Engine busy: a new IR still to partition or to fade in.
-    bool busy() const { return pending || part.busy || fading || fadeWait != 0; }
+    // Engine busy: a new IR still to fade in.
+    bool busy() const { return pending || fading || fadeWait != 0; }
 
 private:
     void blockEnd(const bool processed[2]);
     void designFilter(int32_t m);
-    void runBackgroundWork(int blocks);
+    void installPending();
     void takeTargets(const Setting& setting, double& mix, double& gain);
     void rateConvertedStep(double x, double& wL, double& wR);
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "loss.h"
+#include "partitioner.h"
+#include "response_cache.h"
 #include "reverb.h"
 
 namespace tarnel {
@@ -50,7 +52,6 @@ void Reverb::designFilter(int32_t m) {
 
 void Reverb::configure(double sampleRate) {
     mixNow = gainNow = -1;
-    partBudget = 3000;
     hostRate = sampleRate;
 
     int32_t m = int32_t(hostRate / 44000);
@@ -76,8 +77,8 @@ void Reverb::configure(double sampleRate) {
     std::fill(upL, upL + 16, 0.0);
     std::fill(upR, upR + 16, 0.0);
 
-    job.setup(rate);
-    const int32_t len = job.irLen;
+    irLen = responseLength(rate);
+    const int32_t len = irLen;
 
     shortFft.build(SHORT_FFT);
     longFft.build(LONG_FFT);
@@ -100,10 +101,8 @@ void Reverb::configure(double sampleRate) {
     longWork.assign(LONG_FFT, cfloat(0, 0));
     directPos = blockPos = longStep = shortFdlPos = longFdlPos = 0;
 
-    part.configure(len);
-
-    pendingL.assign(size_t(len), 0.0f);
-    pendingR.assign(size_t(len), 0.0f);
+    sets[0] = sets[1] = pendingSet = nullptr;
+    setLive[0] = setLive[1] = false;
     pending = false;
     pendingDecay = 0;
     activeSet = 0;
@@ -118,26 +117,34 @@ void Reverb::configure(double sampleRate) {
     bassY[0] = bassY[1] = bassX[0] = bassX[1] = 0;
 }
 
-void Reverb::synthesiseFirst(double decay) {
+void Reverb::synthesiseFirst(double decay, int threads) {
     const double x = (decay - 1) / 2.8;
     const double g = !std::isfinite(x) ? 2.4 : x <= 0 ? 1.0 : x >= 1 ? 3.8 : 1 + 2.8 * x;
-    job.start(g);
-    job.work(9223372036854775807L);
-    job.state = IRJob::Idle;
-    // The partitioner's zeroed buffers go to the job; the response goes to the partitioner.
-    installFirst(job.outL, job.outR, g);
+    install(ResponseCache::shared().get(rate, g, {threads}), g);
 }
 
-void Reverb::installFirst(std::vector<float>& left, std::vector<float>& right, double decay) {
-    part.start(left, right, decay);
-    part.work(9223372036854775807L);
-    sets[0] = part.out;
-    sets[1] = part.out;
+void Reverb::installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay) {
+    // Samples missing at the end count as silence; samples past irLen are not heard.
+    std::vector<float> l(left), r(right);
+    l.resize(size_t(irLen), 0.0f);
+    r.resize(size_t(irLen), 0.0f);
+    install(partitionResponse(l.data(), r.data(), irLen), decay);
+}
+
+void Reverb::install(IRSetPtr set, double decay) {
+    sets[0] = set;
+    sets[1] = std::move(set);
     setLive[0] = true;
     setLive[1] = false;
     activeDecay = incomingDecay = decay;
     bassStep = 0;
     bassCoef = std::exp(-125.66370614359172 / rate);
+}
+
+bool Reverb::fits(const IRSet& set) const {
+    return set.longCount == longPartitions(irLen) && set.directL.size() == size_t(DIRECT_TAPS) &&
+           set.directR.size() == size_t(DIRECT_TAPS) && set.shortSpec.size() == size_t(SHORT_PARTS) * SHORT_FFT &&
+           set.longSpec.size() == size_t(set.longCount) * LONG_FFT;
 }
 
 }  // namespace tarnel

@@ -20,21 +20,17 @@ float toSample(double v) { return float(std::clamp(v, -double(FLT_MAX), double(F
 
 }  // namespace
 
-// Hands a pending IR to the partitioner, gives it a slice, and installs a finished set
-// in the slot that is not heard; the wet path then counts down to the crossfade.
-void Reverb::runBackgroundWork(int blocks) {
-    if (pending && !part.busy && !fading && fadeWait == 0) {
-        part.start(pendingL, pendingR, pendingDecay);  // pendingL/R get the previous IR's buffers
-        pending = false;
-    }
-    if (part.busy && part.work(partBudget * blocks)) {
-        const int g = 1 - activeSet;
-        part.out.swap(sets[g]);  // the replaced set becomes the partitioner's next storage
-        setLive[g] = true;
-        fadeWait = 2;
-        fadePos = 0;
-        incomingDecay = part.decay;
-    }
+// Installs a pending set in the slot that is not heard, once no switch is under way; the
+// wet path then counts down to the crossfade.
+void Reverb::installPending() {
+    if (!pending || fading || fadeWait != 0) return;
+    const int g = 1 - activeSet;
+    sets[g].swap(pendingSet);  // the replaced set waits in pendingSet for the owner to take away
+    pending = false;
+    setLive[g] = true;
+    fadeWait = 2;
+    fadePos = 0;
+    incomingDecay = pendingDecay;
 }
 
 void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {
@@ -87,8 +83,7 @@ void Reverb::rateConvertedStep(double x, double& wL, double& wR) {
 }
 
 void Reverb::process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting) {
-    const int blocks = std::max(1, n / factor);
-    runBackgroundWork(blocks);
+    installPending();
     double mix, gain;
     takeTargets(setting, mix, gain);
     if (mixNow < 0) {

@@ -1,6 +1,8 @@
 #pragma once
 
 // The two per-mode loops of the synthesis, with a vector version chosen at run time.
+#include <cstdint>
+
 #include "fft.h"
 
 namespace tarnel::kernels {
@@ -18,6 +20,9 @@ struct SpectrumMode {
     double base[3];      // r, r e, r e^2
     double numRe[3], numIm[3];
     double a, b;         // half the left and right couplings
+    // Only bins from <= k < to (and their mirrors) are written; the phasor still runs
+    // from lo, so that every written bin gets exactly the value of an unclipped run.
+    int32_t from = 0, to = INT32_MAX;
 };
 
 struct Table {

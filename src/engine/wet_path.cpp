@@ -33,7 +33,7 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
     for (int s = 0; s < 2; ++s) {
         if (!processed[s]) continue;
         float dl, dr;
-        conv::dot256(sets[s].directL.data(), sets[s].directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS], v,
+        conv::dot256(sets[s]->directL.data(), sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS], v,
                      dl, dr);
         const size_t longAt = size_t(SHORT_BLOCK * longStep + blockPos);
         oL[s] = dl + shortOut[s][0][size_t(blockPos)] + longOutPlay[s][0][longAt];
@@ -95,7 +95,7 @@ void Reverb::blockEnd(const bool processed[2]) {
         const cfloat* h[SHORT_PARTS];
         for (int32_t p = 0; p < SHORT_PARTS; ++p) {
             x[p] = &shortFdl[size_t((shortFdlPos + p) % SHORT_PARTS) * SHORT_FFT];
-            h[p] = &sets[s].shortSpec[size_t(p) * SHORT_FFT];
+            h[p] = &sets[s]->shortSpec[size_t(p) * SHORT_FFT];
         }
         std::vector<cfloat>& acc = shortAcc[s];
         conv::cmacSum(acc.data(), x, h, SHORT_PARTS, SHORT_FFT, false);
@@ -114,7 +114,7 @@ void Reverb::blockEnd(const bool processed[2]) {
         // One of 15 equal shares of the long products, spread over the cycle's blocks.
         for (int s = 0; s < 2; ++s) {
             if (!processed[s]) continue;
-            const int32_t c = sets[s].longCount, per = (c + 14) / 15;
+            const int32_t c = sets[s]->longCount, per = (c + 14) / 15;
             const int32_t first = longStep * per, end = std::min(first + per, c);
             const cfloat* x[LONG_SHARE_MAX];
             const cfloat* h[LONG_SHARE_MAX];
@@ -123,7 +123,7 @@ void Reverb::blockEnd(const bool processed[2]) {
                 const int32_t count = std::max(0, std::min(end - p0, LONG_SHARE_MAX));
                 for (int32_t j = 0; j < count; ++j) {
                     x[j] = &longFdl[size_t((longFdlPos + p0 + j) % longFdlLen) * LONG_FDL_BINS];
-                    h[j] = &sets[s].longSpec[size_t(p0 + j) * LONG_FFT];
+                    h[j] = &sets[s]->longSpec[size_t(p0 + j) * LONG_FFT];
                 }
                 conv::cmacSumHalfX(longAcc[s].data(), x, h, count, LONG_FFT, longStep != 0 || p0 != first);
             }

@@ -3,10 +3,11 @@
 #include <chrono>
 #include <cmath>
 
-void Worker::start(double rate, double decay) {
-    job.setup(rate);
-    resultL.assign(size_t(job.irLen), 0.0f);
-    resultR.assign(size_t(job.irLen), 0.0f);
+#include "response_cache.h"
+
+void Worker::start(double engineRate, double decay) {
+    rate = engineRate;
+    result = nullptr;
     lastDone.store(decay);
     requested.exchange(decay);
     ready.exchange(0);
@@ -18,6 +19,8 @@ void Worker::run() {
     using namespace std::chrono_literals;
     std::unique_lock<std::mutex> lock(mutex);
     while (!stop.load()) {
+        // A set the audio thread gave back (or dropped) is released here.
+        if (ready.load() == 0 && result) result.reset();
         const double b = requested.load();
         if (std::fabs(b - lastDone.load()) <= 0.005 || ready.load() != 0) {
             cv.wait_for(lock, 50ms);
@@ -30,21 +33,15 @@ void Worker::run() {
 
         busy.exchange(true);
         lock.unlock();
-        job.start(b);
-        while (!stop.load() && !job.work(SLICE)) {
-        }
+        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(rate, b, {1, &stop, SLICE});
         lock.lock();
-        const int32_t finished = job.state;
-        job.state = tarnel::IRJob::Idle;
         busy.exchange(false);
-        if (finished != tarnel::IRJob::Done || stop.load()) return;
-        // The audio thread has not taken the previous response: this one is dropped and
-        // synthesised again once that is taken, if the decay still differs.
+        if (!set || stop.load()) return;
+        // The audio thread has not taken the previous set: this one is dropped and taken
+        // from the cache again once that is taken, if the decay still differs.
         if (ready.load() != 0) continue;
 
-        // Publish: the job keeps the old result buffers for its next run.
-        job.outL.swap(resultL);
-        job.outR.swap(resultR);
+        result = std::move(set);
         resultDecay = b;
         lastDone.store(b);
         ready.store(1);

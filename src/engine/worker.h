@@ -4,24 +4,25 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
 
-#include "ir_job.h"
+#include "ir_set.h"
 
 // The decay worker: a background thread that waits for the requested decay to settle,
-// re-synthesises the impulse response with its own job and hands it to the audio thread
-// through `ready`. It never touches the engine.
+// takes the partitioned response for it from the process's response cache (which
+// synthesises it on this thread, in slices, when it is missing) and hands it to the
+// audio thread through `ready`. It never touches the engine.
 struct Worker {
     std::thread thread;
     std::mutex mutex;                 // held by the worker except while it waits or synthesises
     std::condition_variable cv;       // wakes the worker early
     std::atomic<bool> stop{false};
-    tarnel::IRJob job;
+    double rate = 48000;              // the engine rate
     std::atomic<double> requested{2.0};
-    // 1 while a finished response waits: resultL/resultR/resultDecay then belong to the
-    // audio thread, which takes (or drops) them and stores 0.
+    // 1 while a finished set waits: result and resultDecay then belong to the audio
+    // thread, which swaps the set out (or leaves it) and stores 0. Whatever the audio
+    // thread leaves in `result` is released here, never on the audio thread.
     std::atomic<int32_t> ready{0};
-    std::vector<float> resultL, resultR;
+    tarnel::IRSetPtr result;
     double resultDecay = 2.0;
     std::atomic<bool> busy{false};
     std::atomic<double> lastDone{2.0};
@@ -29,9 +30,8 @@ struct Worker {
     // Work units per synthesis slice: bounds how long a stop request waits.
     static constexpr long SLICE = 1048576;
 
-    // [main-thread] Prepares the job for the engine rate and starts the thread; `decay`
-    // counts as already synthesised.
-    void start(double rate, double decay);
+    // [main-thread] Starts the thread for an engine rate; `decay` counts as already made.
+    void start(double engineRate, double decay);
 
     // [thread-safe] Asks for a decay; `wake` notifies the worker at once.
     void request(double decay, bool wake) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "../engine/parallel.h"
 #include "extensions.h"
 #include "params.h"
 
@@ -33,7 +34,9 @@ bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint
         // Stored before it is filled, so that a failure half-way is freed by stopAll.
         p.engine = std::make_unique<tarnel::Reverb>();
         p.engine->configure(sample_rate);
-        p.engine->synthesiseFirst(decay);
+        // From the process's response cache; a missing response is synthesised here,
+        // spread over the machine's cores.
+        p.engine->synthesiseFirst(decay, tarnel::machineThreads());
         p.worker = std::make_unique<Worker>();
         p.worker->start(p.engine->rate, decay);
         p.currentDecay.exchange(decay);

@@ -45,14 +45,13 @@ double shownDecay(const tarnel::Reverb& e) {
     return e.activeDecay + (double(e.fadePos) / double(e.fadeLen)) * (e.incomingDecay - e.activeDecay);
 }
 
-// Takes a finished response from the worker into the engine's pending slot (an exchange
-// of storage: the worker gets the engine's old pending buffers back).
+// Takes a finished set from the worker into the engine's pending slot: an exchange of
+// handles, so the worker gets back whatever the slot held and releases it on its own
+// thread. A set made for another rate is left with the worker, which drops it.
 void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
     if (w.ready.load() != 1) return;
-    const size_t len = size_t(e.part.len);
-    if (w.resultL.size() == len && w.resultR.size() == len) {
-        w.resultL.swap(e.pendingL);
-        w.resultR.swap(e.pendingR);
+    if (w.result && e.fits(*w.result)) {
+        w.result.swap(e.pendingSet);
         e.pending = true;
         e.pendingDecay = w.resultDecay;
     }

@@ -184,7 +184,7 @@ TEST(Block, no_heap_allocation_while_processing) {
                           [](int k) { return std::exp(-k * 1e-4f) * (k % 5 == 0 ? 0.1f : -0.05f); });
     const std::vector<float> x = noise(256, 13);
     std::vector<float> l(256), r(256);
-    for (size_t k = 0; k < e->pendingL.size(); ++k) e->pendingL[k] = e->pendingR[k] = k < 1000 ? 0.01f : 0.0f;
+    e->pendingSet = setWithIR(*e, [](int k) { return k < 1000 ? 0.01f : 0.0f; }, [](int k) { return k < 1000 ? 0.01f : 0.0f; });
     e->pending = true;
     allocations::Scope scope;
     for (int b = 0; b < 200; ++b) e->process(x.data(), x.data(), l.data(), r.data(), 256, setting(0.3, 0.5, 0.3, 1));

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "partitioner.h"
 #include "reverb.h"
 
 namespace enginetest {
@@ -15,7 +16,7 @@ inline std::unique_ptr<tarnel::Reverb> engineWithIR(double hostRate, const std::
                                                     const std::function<float(int)>& right, double decay = 2.0) {
     auto e = std::make_unique<tarnel::Reverb>();
     e->configure(hostRate);
-    std::vector<float> l(size_t(e->part.len)), r(size_t(e->part.len));
+    std::vector<float> l(size_t(e->irLen)), r(size_t(e->irLen));
     for (size_t k = 0; k < l.size(); ++k) {
         l[k] = left(int(k));
         r[k] = right(int(k));
@@ -30,6 +31,17 @@ inline std::unique_ptr<tarnel::Reverb> passThroughEngine(double hostRate) {
                           [](int k) { return k == 0 ? 1.0f : 0.0f; });
     e->bassCoef = 1.0;  // with a pole at 1 the high-pass is the identity
     return e;
+}
+
+// A partitioned set of the engine's length whose sample k is (left(k), right(k)).
+inline tarnel::IRSetPtr setWithIR(const tarnel::Reverb& e, const std::function<float(int)>& left,
+                                  const std::function<float(int)>& right) {
+    std::vector<float> l(size_t(e.irLen)), r(size_t(e.irLen));
+    for (size_t k = 0; k < l.size(); ++k) {
+        l[k] = left(int(k));
+        r[k] = right(int(k));
+    }
+    return tarnel::partitionResponse(l.data(), r.data(), e.irLen);
 }
 
 inline std::vector<float> noise(size_t n, unsigned seed, float amplitude = 1.0f) {

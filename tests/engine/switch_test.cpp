@@ -19,9 +19,7 @@ std::unique_ptr<Reverb> tapEngine(float gain) {
 }
 
 void setPending(Reverb& e, float gain, double decay) {
-    std::fill(e.pendingL.begin(), e.pendingL.end(), 0.0f);
-    std::fill(e.pendingR.begin(), e.pendingR.end(), 0.0f);
-    e.pendingL[0] = e.pendingR[0] = gain;
+    e.pendingSet = setWithIR(e, [=](int k) { return k == 0 ? gain : 0.0f; }, [=](int k) { return k == 0 ? gain : 0.0f; });
     e.pendingDecay = decay;
     e.pending = true;
 }
@@ -41,7 +39,7 @@ TEST(Switch, crossfade_starts_at_the_second_long_cycle_end_and_lasts_fadeLen) {
         };
         while (sample < before) step();
         setPending(*e, 0.5f, 3.0);
-        // One-sample blocks: the partitioning takes a few dozen calls, then installs.
+        // One-sample blocks: the set is installed by the next call.
         int installed = -1;
         while (installed < 0) {
             const int s = step();
@@ -81,10 +79,8 @@ TEST(Switch, equal_sets_leave_the_output_unchanged) {
     auto b = engineWithIR(2000, [](int k) { return std::sin(k * 0.01f) * std::exp(-k * 1e-3f); },
                           [](int k) { return std::cos(k * 0.013f) * std::exp(-k * 1e-3f); });
     // b receives the same IR again through the pending slot and switches to it.
-    for (size_t k = 0; k < b->pendingL.size(); ++k) {
-        b->pendingL[k] = std::sin(k * 0.01f) * std::exp(-float(k) * 1e-3f);
-        b->pendingR[k] = std::cos(k * 0.013f) * std::exp(-float(k) * 1e-3f);
-    }
+    b->pendingSet = setWithIR(*b, [](int k) { return std::sin(k * 0.01f) * std::exp(-float(k) * 1e-3f); },
+                              [](int k) { return std::cos(k * 0.013f) * std::exp(-float(k) * 1e-3f); });
     b->pending = true;
     const std::vector<float> x = noise(14000, 9);
     std::vector<float> la(64), ra(64), lb(64), rb(64);

@@ -1,0 +1,81 @@
+// What instances cost the host's main thread and memory, measured in a fresh process:
+// the first activation (nothing cached), a second instance with the same rate and decay,
+// sixteen instances activated one after another, and the resident memory each adds.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "params.h"
+#include "test_host.h"
+
+using namespace testhost;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point t0) { return 1e3 * std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+const clap_plugin_t* newInstance(FakeHost& host, double decay) {
+    const clap_plugin_t* plugin = createInstance(&host.host);
+    InputEvents ev;
+    ev.value(P_DECAY, decay);
+    EXT_PARAMS.flush(plugin, &ev.list, nullptr);
+    return plugin;
+}
+
+}  // namespace
+
+int main() {
+    FakeHost host;
+    std::vector<const clap_plugin_t*> live;
+    const double rss0 = residentMB();
+
+    auto t0 = Clock::now();
+    live.push_back(newInstance(host, 1.0));
+    live.back()->activate(live.back(), 48000, 1, 256);
+    const double cold = msSince(t0);
+    const double rss1 = residentMB();
+
+    t0 = Clock::now();
+    live.push_back(newInstance(host, 1.0));
+    live.back()->activate(live.back(), 48000, 1, 256);
+    const double warm = msSince(t0);
+
+    t0 = Clock::now();
+    for (int i = 2; i < 16; ++i) {
+        live.push_back(newInstance(host, 1.0));
+        live.back()->activate(live.back(), 48000, 1, 256);
+    }
+    const double sixteen = cold + warm + msSince(t0);
+    const double rss16 = residentMB();
+
+    // Re-activating an instance (a host changing its block size), warm.
+    t0 = Clock::now();
+    live[0]->deactivate(live[0]);
+    live[0]->activate(live[0], 48000, 1, 512);
+    const double again = msSince(t0);
+
+    std::printf("activation at 48 kHz, decay 1.0 s, %ld threads\n", sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("  cold (first instance in the process)   %7.1f ms\n", cold);
+    std::printf("  warm (second instance, same response)  %7.1f ms\n", warm);
+    std::printf("  re-activation of an instance           %7.1f ms\n", again);
+    std::printf("  16 instances one after another         %7.1f ms\n", sixteen);
+    std::printf("\nresident memory\n");
+    std::printf("  first active instance (with the shared response)  %6.1f MB\n", rss1 - rss0);
+    std::printf("  each further active instance                      %6.1f MB\n", (rss16 - rss1) / 15);
+    for (const clap_plugin_t* p : live) {
+        p->deactivate(p);
+        p->destroy(p);
+    }
+    return 0;
+}

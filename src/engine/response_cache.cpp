@@ -1,0 +1,74 @@
+#include "response_cache.h"
+
+#include <cmath>
+
+#include "ir_job.h"
+#include "partitioner.h"
+
+namespace tarnel {
+
+int32_t responseLength(double rate) { return int32_t(std::lround(8 * rate)); }
+
+ResponseCache& ResponseCache::shared() {
+    static ResponseCache cache;
+    return cache;
+}
+
+IRSetPtr ResponseCache::find(double rate, double decay) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->rate == rate && it->decay == decay) {
+            entries_.splice(entries_.begin(), entries_, it);
+            return entries_.front().set;
+        }
+    return nullptr;
+}
+
+IRSetPtr ResponseCache::get(double rate, double decay, const SynthesisControl& how) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (IRSetPtr hit = find(rate, decay)) return hit;
+    }
+    // A miss: the job's workspace (the spectrum, the head, the response) lives only
+    // while it runs. Two threads missing the same key at once both synthesise; the
+    // results are identical and the second simply replaces the first.
+    IRSetPtr set;
+    {
+        IRJob job;
+        job.setup(rate, true);  // the response stays packed in the job's spectrum
+        job.start(decay);
+        if (how.threads > 1) {
+            job.workParallel(how.threads);
+        } else {
+            while (!job.work(how.slice))
+                if (how.stop && how.stop->load()) return nullptr;
+        }
+        set = partitionResponse(job.spectrum.data(), job.irLen, how.threads);
+    }
+    ++syntheses_;
+    IRSetPtr evicted;  // released after the lock
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->rate == rate && it->decay == decay) {
+            entries_.erase(it);
+            break;
+        }
+    entries_.push_front({rate, decay, set});
+    if (entries_.size() > CAPACITY) {
+        evicted = std::move(entries_.back().set);
+        entries_.pop_back();
+    }
+    return set;
+}
+
+void ResponseCache::clear() {
+    std::list<Entry> gone;
+    std::lock_guard<std::mutex> lock(mutex_);
+    gone.swap(entries_);
+}
+
+size_t ResponseCache::size() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.size();
+}
+
+}  // namespace tarnel

@@ -1,0 +1,56 @@
+#pragma once
+
+// The process's cache of partitioned plate responses. Synthesising a response takes a
+// good part of a second and its partitioned set is megabytes; every instance, every
+// activation and every decay worker that asks for the same (engine rate, decay) shares
+// one set. A few recent sets are kept; the least recently used goes first.
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+
+#include "ir_set.h"
+
+namespace tarnel {
+
+// The response's length in samples at an engine rate (8 seconds).
+int32_t responseLength(double rate);
+
+// How a missing response is made.
+struct SynthesisControl {
+    int threads = 1;                        // more than one: at once, spread over threads
+    const std::atomic<bool>* stop = nullptr;  // one thread: checked between slices
+    long slice = 1048576;                   // work units between checks
+};
+
+class ResponseCache {
+public:
+    static constexpr size_t CAPACITY = 6;
+
+    // The one cache of the process.
+    static ResponseCache& shared();
+
+    // The set for (rate, decay): remembered, or synthesised and partitioned now on the
+    // calling thread (outside the lock) and remembered. Null only when `stop` was raised.
+    // [main-thread & worker] never on the audio thread.
+    IRSetPtr get(double rate, double decay, const SynthesisControl& how = {});
+
+    // Forgets every set (engines keep playing the ones they hold).
+    void clear();
+    size_t size();
+    // Responses synthesised so far (a miss each), for tests and benchmarks.
+    long syntheses() const { return syntheses_.load(); }
+
+private:
+    struct Entry {
+        double rate, decay;
+        IRSetPtr set;
+    };
+    IRSetPtr find(double rate, double decay);  // [mutex_ held]; moves a hit to the front
+
+    std::mutex mutex_;
+    std::list<Entry> entries_;  // most recently used first
+    std::atomic<long> syntheses_{0};
+};
+
+}  // namespace tarnel

@@ -1,0 +1,94 @@
+// The process's response cache: what it hands out equals a fresh synthesis bit for bit,
+// it keeps a few recent responses, and the synthesis spread over threads is the same as
+// the budgeted one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ir_job.h"
+#include "partitioner.h"
+#include "response_cache.h"
+
+using namespace tarnel;
+
+namespace {
+
+// The response as the plug-in made it before there was a cache: one budgeted job run in
+// slices, its two channels cut by the budgeted partitioner.
+IRSet freshSet(double rate, double decay) {
+    IRJob job;
+    job.setup(rate);
+    job.start(decay);
+    while (!job.work(1048576)) {
+    }
+    Partitioner part;
+    part.configure(job.irLen);
+    part.start(job.outL, job.outR, decay);
+    part.work(9223372036854775807L);
+    IRSet out;
+    out.swap(part.out);
+    return out;
+}
+
+template <class V>
+bool sameBits(const V& a, const V& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
+
+void expectSame(const IRSet& a, const IRSet& b, const char* what) {
+    EXPECT_EQ(a.longCount, b.longCount) << what;
+    EXPECT_TRUE(sameBits(a.directL, b.directL)) << what;
+    EXPECT_TRUE(sameBits(a.directR, b.directR)) << what;
+    EXPECT_TRUE(sameBits(a.shortSpec, b.shortSpec)) << what;
+    EXPECT_TRUE(sameBits(a.longSpec, b.longSpec)) << what;
+}
+
+}  // namespace
+
+TEST(ResponseCache, sets_equal_a_fresh_synthesis_bit_for_bit) {
+    struct Case {
+        double rate, decay;
+        int threads;
+    } cases[] = {
+        {48000, 2.0, 2}, {48000, 1.0, 1}, {16000, 3.8, 3}, {11025, 1.37, 2}, {8000, 2.5, 4},
+    };
+    ResponseCache& cache = ResponseCache::shared();
+    cache.clear();
+    for (const Case& c : cases) {
+        const IRSetPtr cached = cache.get(c.rate, c.decay, {c.threads});
+        ASSERT_NE(cached, nullptr);
+        const std::string what = std::to_string(c.rate) + " Hz, " + std::to_string(c.decay) + " s, " +
+                                 std::to_string(c.threads) + " threads";
+        expectSame(*cached, freshSet(c.rate, c.decay), what.c_str());
+    }
+}
+
+TEST(ResponseCache, keeps_the_most_recent_and_remakes_an_evicted_one_identically) {
+    ResponseCache& cache = ResponseCache::shared();
+    cache.clear();
+    const double rate = 4000;
+    const IRSetPtr first = cache.get(rate, 1.0);
+    const long made = cache.syntheses();
+    EXPECT_EQ(cache.get(rate, 1.0), first);  // a hit: the same set, nothing synthesised
+    EXPECT_EQ(cache.syntheses(), made);
+    for (size_t i = 1; i <= ResponseCache::CAPACITY; ++i) cache.get(rate, 1.0 + 0.25 * double(i));
+    EXPECT_EQ(cache.size(), ResponseCache::CAPACITY);
+    EXPECT_EQ(cache.syntheses(), made + long(ResponseCache::CAPACITY));
+    // 1.0 was the least recently used: made again, equal to the first bit for bit.
+    const IRSetPtr again = cache.get(rate, 1.0, {2});
+    EXPECT_NE(again, first);
+    EXPECT_EQ(cache.syntheses(), made + long(ResponseCache::CAPACITY) + 1);
+    expectSame(*again, *first, "after eviction");
+    // A recently used one is still there.
+    const long before = cache.syntheses();
+    cache.get(rate, 1.0 + 0.25 * double(ResponseCache::CAPACITY));
+    EXPECT_EQ(cache.syntheses(), before);
+}
+
+TEST(ResponseCache, a_raised_stop_abandons_a_synthesis) {
+    ResponseCache& cache = ResponseCache::shared();
+    cache.clear();
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(cache.get(8000, 2.2, {1, &stop, 1000}), nullptr);
+    EXPECT_EQ(cache.size(), 0u);
+}
