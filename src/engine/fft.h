@@ -52,6 +52,8 @@ inline cfloat cmul(cfloat a, cfloat b) {
 
 // The bit-reversal permutation of x (n entries), in place.
 void reorder(const Fft& f, cfloat* x);
+// The swaps whose lower index is in from .. to-1: disjoint ranges may run side by side.
+void reorder(const Fft& f, cfloat* x, int32_t from, int32_t to);
 
 // Butterflies j = from .. to-1 of stage `stage` (of n/2), forward or inverse. The
 // butterflies of one stage are independent, so a stage may be run in chunks.

@@ -78,12 +78,8 @@ void IRJob::workParallel(int threads) {
     index = 0;
     // The bit-reversal swaps, shared out by the lower index of each pair.
     const int32_t chunk = std::max<int32_t>(1, fft.n / (4 * threads));
-    runTasks(threads, (fft.n + chunk - 1) / chunk, [&](int c) {
-        for (int32_t j = c * chunk; j < std::min(fft.n, (c + 1) * chunk); ++j) {
-            const int32_t r = fft.rev[size_t(j)];
-            if (r > j) std::swap(spectrum[size_t(j)], spectrum[size_t(r)]);
-        }
-    });
+    runTasks(threads, (fft.n + chunk - 1) / chunk,
+             [&](int c) { reorder(fft, spectrum.data(), c * chunk, std::min(fft.n, (c + 1) * chunk)); });
     long budget = 9223372036854775807L;
     stagesParallel(threads);
     state = Finish;

@@ -30,7 +30,7 @@ IRSetPtr ResponseCache::get(double rate, double decay, const SynthesisControl& h
     }
     // A miss: the job's workspace (the spectrum, the head, the response) lives only
     // while it runs. Two threads missing the same key at once both synthesise; the
-    // results are identical and the second simply replaces the first.
+    // results are identical, and the one remembered first is the one both hand out.
     IRSetPtr set;
     {
         IRJob job;
@@ -45,13 +45,9 @@ IRSetPtr ResponseCache::get(double rate, double decay, const SynthesisControl& h
         set = partitionResponse(job.spectrum.data(), job.irLen, how.threads);
     }
     ++syntheses_;
-    IRSetPtr evicted;  // released after the lock
+    IRSetPtr evicted;  // released after the lock, like an unneeded `set`
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->rate == rate && it->decay == decay) {
-            entries_.erase(it);
-            break;
-        }
+    if (IRSetPtr first = find(rate, decay)) return first;
     entries_.push_front({rate, decay, set});
     if (entries_.size() > CAPACITY) {
         evicted = std::move(entries_.back().set);
