@@ -36,6 +36,19 @@ void transformPermuted(const Fft& f, cfloat* x, bool inverse) {
     KERNELS.stages(x, f.n, f.bits, f.stageTw.data(), inverse);
 }
 
+namespace {
+int32_t log2Of(int32_t n) { return 31 - __builtin_clz(uint32_t(n)); }
+}  // namespace
+
+void transformPermutedPart(const Fft& f, cfloat* x, int32_t part, int32_t parts, bool inverse) {
+    const int32_t m = f.n / parts;
+    KERNELS.stages(x + size_t(part) * size_t(m), m, f.bits - log2Of(parts), f.stageTw.data(), inverse);
+}
+
+void finishPermuted(const Fft& f, cfloat* x, int32_t parts, bool inverse) {
+    KERNELS.laterStages(x, f.n, f.bits - log2Of(parts), f.bits, f.stageTw.data(), inverse);
+}
+
 void transform(const Fft& f, cfloat* x, bool inverse) {
     reorder(f, x);
     transformPermuted(f, x, inverse);
@@ -45,8 +58,10 @@ void loadPermuted(const Fft& f, cfloat* x, const float* real) {
     for (int32_t i = 0; i < f.n; ++i) x[f.rev[size_t(i)]] = cfloat(real[i], 0);
 }
 
-void copyPermuted(const Fft& f, cfloat* x, const cfloat* src) {
-    for (int32_t i = 0; i < f.n; ++i) x[f.rev[size_t(i)]] = src[i];
+void copyPermuted(const Fft& f, cfloat* x, const cfloat* src) { copyPermuted(f, x, src, 0, f.n); }
+
+void copyPermuted(const Fft& f, cfloat* x, const cfloat* src, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) x[f.rev[size_t(i)]] = src[i];
 }
 
 }  // namespace tarnel::conv

@@ -23,8 +23,15 @@ void transform(const Fft& f, cfloat* x, bool inverse);
 // The same for data already in bit-reversed order: the butterflies alone. Filling a
 // buffer through the permutation saves the transform's own reordering pass.
 void transformPermuted(const Fft& f, cfloat* x, bool inverse);
-// x[rev[i]] = (real[i], 0) and x[rev[i]] = src[i], for i < n.
+// The same transform in pieces that may run at different times: part p of `parts`
+// (a power of two, at most n/4) runs the stages that stay within its contiguous n/parts
+// entries; once every part has run, finishPermuted runs the remaining stages. The
+// result is bit for bit the one transformPermuted gives.
+void transformPermutedPart(const Fft& f, cfloat* x, int32_t part, int32_t parts, bool inverse);
+void finishPermuted(const Fft& f, cfloat* x, int32_t parts, bool inverse);
+// x[rev[i]] = (real[i], 0) and x[rev[i]] = src[i], for i < n (or for from <= i < to).
 void loadPermuted(const Fft& f, cfloat* x, const float* real);
 void copyPermuted(const Fft& f, cfloat* x, const cfloat* src);
+void copyPermuted(const Fft& f, cfloat* x, const cfloat* src, int32_t from, int32_t to);
 
 }  // namespace tarnel::conv

@@ -13,6 +13,8 @@ struct Table {
                    float& outR);
     // Every butterfly stage of a transform of n >= 4 after its permutation.
     void (*stages)(cfloat* x, int32_t n, int32_t bits, const cfloat* stageTw, bool inverse);
+    // Stages from .. to-1 (from >= 2) over x[0 .. n).
+    void (*laterStages)(cfloat* x, int32_t n, int32_t from, int32_t to, const cfloat* stageTw, bool inverse);
 };
 
 const Table& best();

@@ -5,6 +5,7 @@
 
 #include "fft.h"
 #include "ir_set.h"
+#include "long_plan.h"
 #include "setting.h"
 
 namespace tarnel {
@@ -36,7 +37,12 @@ public:
     BigVec<cfloat> longFdl;
     int32_t shortFdlPos = 0, longFdlPos = 0;  // newest slot; the rings run backwards
     std::vector<cfloat> shortAcc[2], longAcc[2];
-    std::vector<cfloat> shortWork, longWork;
+    std::vector<cfloat> shortWork;
+    // The long tier's transforms run in pieces through the next cycle (longPlan): the
+    // window being gathered (bit-reversed, filled block by block), the window of the
+    // cycle that ended (being transformed), and each set's inverse.
+    std::vector<cfloat> longLoad, longFwd, longInv[2];
+    LongPlan longPlan;
     std::vector<float> shortOut[2][2];     // [set][channel]: played during the current block
     std::vector<float> longOutPlay[2][2];  // played during the current long cycle
     std::vector<float> longOutNext[2][2];  // prepared for the next long cycle
@@ -108,6 +114,8 @@ public:
 
 private:
     void blockEnd(const bool processed[2]);
+    void runLongTasks(const bool processed[2]);
+    void longProducts(int s, int32_t from, int32_t to);
     void designFilter(int32_t m);
     void installPending();
     void takeTargets(const Setting& setting, double& mix, double& gain);

@@ -98,7 +98,11 @@ void Reverb::configure(double sampleRate) {
         }
     }
     shortWork.assign(SHORT_FFT, cfloat(0, 0));
-    longWork.assign(LONG_FFT, cfloat(0, 0));
+    longLoad.assign(LONG_FFT, cfloat(0, 0));
+    longFwd.assign(LONG_FFT, cfloat(0, 0));
+    longInv[0].assign(LONG_FFT, cfloat(0, 0));
+    longInv[1].assign(LONG_FFT, cfloat(0, 0));
+    longPlan.build(longPartitions(len));
     directPos = blockPos = longStep = shortFdlPos = longFdlPos = 0;
 
     sets[0] = sets[1] = pendingSet = nullptr;

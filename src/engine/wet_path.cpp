@@ -110,48 +110,23 @@ void Reverb::blockEnd(const bool processed[2]) {
     }
     std::copy(shortIn.begin() + SHORT_BLOCK, shortIn.end(), shortIn.begin());
 
-    if (longStep < 15) {
-        // One of 15 equal shares of the long products, spread over the cycle's blocks.
-        for (int s = 0; s < 2; ++s) {
-            if (!processed[s]) continue;
-            const int32_t c = sets[s]->longCount, per = (c + 14) / 15;
-            const int32_t first = longStep * per, end = std::min(first + per, c);
-            const cfloat* x[LONG_SHARE_MAX];
-            const cfloat* h[LONG_SHARE_MAX];
-            // A share larger than the arrays (IRs far longer than 8 s) goes in several calls.
-            for (int32_t p0 = first; p0 < end || (p0 == first && longStep == 0); p0 += LONG_SHARE_MAX) {
-                const int32_t count = std::max(0, std::min(end - p0, LONG_SHARE_MAX));
-                for (int32_t j = 0; j < count; ++j) {
-                    x[j] = &longFdl[size_t((longFdlPos + p0 + j) % longFdlLen) * LONG_FDL_BINS];
-                    h[j] = &sets[s]->longSpec[size_t(p0 + j) * LONG_FFT];
-                }
-                conv::cmacSumHalfX(longAcc[s].data(), x, h, count, LONG_FFT, longStep != 0 || p0 != first);
-            }
-        }
-        ++longStep;
-        return;
+    // Long tier: this block's samples (and the previous cycle's at the same places) into
+    // the window being gathered, then this block's share of the cycle's work.
+    const int32_t at = SHORT_BLOCK * longStep;
+    for (int32_t j = at; j < at + SHORT_BLOCK; ++j) {
+        longLoad[size_t(longFft.rev[size_t(j)])] = cfloat(longIn[size_t(j)], 0);
+        longLoad[size_t(longFft.rev[size_t(LONG_BLOCK + j)])] = cfloat(longIn[size_t(LONG_BLOCK + j)], 0);
     }
+    runLongTasks(processed);
+    if (++longStep < LongPlan::BLOCKS) return;
 
-    // The 16th block: the long outputs for the next cycle, then this cycle's spectrum.
-    const float scale = 1.0f / LONG_FFT;
-    for (int s = 0; s < 2; ++s) {
-        if (!processed[s]) continue;
-        conv::copyPermuted(longFft, longWork.data(), longAcc[s].data());
-        conv::transformPermuted(longFft, longWork.data(), true);
-        for (int32_t i = 0; i < LONG_BLOCK; ++i) {
-            longOutNext[s][0][size_t(i)] = longWork[size_t(LONG_BLOCK + i)].real() * scale;
-            longOutNext[s][1][size_t(i)] = longWork[size_t(LONG_BLOCK + i)].imag() * scale;
-        }
-    }
+    // The cycle ends: the prepared outputs are played from now on (the old ones are the
+    // next storage), and the gathered window goes to be transformed.
     longStep = 0;
-    conv::loadPermuted(longFft, longWork.data(), longIn.data());
-    conv::transformPermuted(longFft, longWork.data(), false);
-    longFdlPos = (longFdlPos + longFdlLen - 1) % longFdlLen;
-    std::copy(longWork.begin(), longWork.begin() + LONG_FDL_BINS, longFdl.begin() + long(longFdlPos) * LONG_FDL_BINS);
-    std::copy(longIn.begin() + LONG_BLOCK, longIn.end(), longIn.begin());
-    // The prepared outputs are played from now on; the old ones are the next storage.
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 2; ++c) longOutPlay[s][c].swap(longOutNext[s][c]);
+    longLoad.swap(longFwd);
+    std::copy(longIn.begin() + LONG_BLOCK, longIn.end(), longIn.begin());
 }
 
 void Reverb::clearHistory() {
@@ -161,12 +136,16 @@ void Reverb::clearHistory() {
     zero(longIn);
     zero(shortFdl);
     zero(longFdl);
+    zero(longLoad);
+    zero(longFwd);
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 2; ++c) {
             zero(shortOut[s][c]);
             zero(longOutPlay[s][c]);
             zero(longOutNext[s][c]);
         }
+    zero(longInv[0]);
+    zero(longInv[1]);
     zero(decimHist);
     zero(interpHistL);
     zero(interpHistR);
