@@ -66,7 +66,6 @@ const clap_plugin_t* createInstance(const clap_host_t* host) {
     Plugin* p = new (std::nothrow) Plugin;
     if (!p) return nullptr;
     p->host = host;
-    for (int id = 0; id < PARAM_COUNT; ++id) p->values[id].store(PD[id].def);
     p->plugin = {&DESC,    p,        pl_init, pl_destroy,  pl_activate, pl_deactivate,
                  pl_start, pl_stop,  pl_reset, pl_process, pl_ext,      pl_main};
     return &p->plugin;

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "../clap/clap_abi.h"
-#include "../engine/reverb.h"
-#include "../engine/setting.h"
-#include "../engine/worker.h"
+#include "core.h"
 
 namespace tarnelgui {
 struct Gui;
@@ -20,12 +18,12 @@ struct _XDisplay;
 
 // The plug-in identifier. Hosts store it in their projects: it never changes.
 inline constexpr char PLUGIN_ID[] = "com.orbwell.tarnel9";
-inline constexpr int PARAM_COUNT = 5;
 
 extern const clap_plugin_descriptor_t DESC;
 
-// One instance. A plain record: every CLAP callback finds it through plugin_data.
-struct Plugin {
+// One CLAP instance: the shared core and what CLAP adds to it. Every callback finds it
+// through plugin_data.
+struct Plugin : Core {
     // One editor event waiting to be reported to the host.
     struct GuiEv {
         int32_t param;
@@ -37,21 +35,6 @@ struct Plugin {
     std::atomic<uint32_t> outChannels{2};
     clap_plugin_t plugin{};
     const clap_host_t* host = nullptr;
-    double sampleRate = 48000;
-    std::unique_ptr<tarnel::Reverb> engine;
-    std::unique_ptr<Worker> worker;
-    std::atomic<double> values[PARAM_COUNT];
-    std::atomic<bool> paramsChanged{true};
-    std::atomic<bool> resetRequest{true};
-    std::atomic<bool> active{false};
-    std::atomic<double> cpuLoad{0};
-    std::vector<float> inL, inR;    // audio-thread scratch: the block's input
-    std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
-    int64_t quietSamples = 0;
-    std::atomic<bool> idle{false};
-    tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
-    std::atomic<double> currentDecay{2.0};
-    std::atomic<bool> damperMoving{false};
     tarnelgui::Gui* gui = nullptr;  // owned; freed by the editor teardown
     _XDisplay* display = nullptr;   // the editor's connection, open from the first create to destruction
     clap_id timerId = CLAP_INVALID_ID;

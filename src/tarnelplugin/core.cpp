@@ -1,0 +1,135 @@
+#include "core.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "../engine/parallel.h"
+
+Core::Core() {
+    for (int id = 0; id < PARAM_COUNT; ++id) values[id].store(PD[id].def);
+}
+
+void coreStop(Core& c) {
+    if (c.worker) {
+        Worker& w = *c.worker;
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.stop.exchange(true);
+        }
+        w.cv.notify_all();
+        if (w.thread.joinable()) w.thread.join();
+        c.worker.reset();
+    }
+    c.engine.reset();
+}
+
+bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
+    coreStop(c);
+    if (!(std::isfinite(sampleRate) && sampleRate > 0)) return false;  // nothing to build for
+    c.sampleRate = sampleRate;
+    const double decay = c.values[P_DECAY].load();
+    try {
+        // Stored before it is filled, so that a failure half-way is freed by coreStop.
+        c.engine = std::make_unique<tarnel::Reverb>();
+        c.engine->configure(sampleRate);
+        // From the process's response cache; a missing response is synthesised here,
+        // spread over the machine's cores.
+        c.engine->synthesiseFirst(decay, tarnel::machineThreads());
+        c.worker = std::make_unique<Worker>();
+        c.worker->start(c.engine->rate, decay);
+        c.currentDecay.exchange(decay);
+        for (std::vector<float>* v : {&c.inL, &c.inR, &c.outL, &c.outR}) v->assign(size_t(maxFrames) + 16, 0.0f);
+    } catch (...) {
+        coreStop(c);
+        return false;
+    }
+    c.resetRequest.exchange(true);
+    c.active.exchange(true);
+    return true;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+tarnel::Setting snapshot(const Core& c) {
+    const double predelay = c.values[P_PREDELAY].load();
+    return {(c.values[P_DECAY].load() - 1.0) / 2.8, c.values[P_MIX].load() / 100,
+            (c.values[P_OUTPUT].load() + 24) / 48, predelay > 0 ? std::sqrt(predelay / 200) : 0.0,
+            c.values[P_BASS].load()};
+}
+
+// The decay heard now: while a new response fades in, the way between the two decays.
+double shownDecay(const tarnel::Reverb& e) {
+    if (!e.fading) return e.activeDecay;
+    return e.activeDecay + (double(e.fadePos) / double(e.fadeLen)) * (e.incomingDecay - e.activeDecay);
+}
+
+// Takes a finished set from the worker into the engine's pending slot: an exchange of
+// handles, so the worker gets back whatever the slot held and releases it on its own
+// thread. A set made for another rate is left with the worker, which drops it.
+void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
+    if (w.ready.load() != 1) return;
+    if (w.result && e.fits(*w.result)) {
+        w.result.swap(e.pendingSet);
+        e.pending = true;
+        e.pendingDecay = w.resultDecay;
+    }
+    w.ready.store(0);
+}
+
+float peak(const float* a, const float* b, uint32_t n) {
+    float m = 0;
+    for (uint32_t i = 0; i < n; ++i) m = std::max({m, std::fabs(a[i]), std::fabs(b[i])});
+    return m;
+}
+
+}  // namespace
+
+bool coreRun(Core& c, uint32_t n, bool stereoIn) {
+    tarnel::Reverb& e = *c.engine;
+    Worker& w = *c.worker;
+
+    if (c.paramsChanged.exchange(false)) {
+        c.setting = snapshot(c);
+        c.quietSamples = 0;
+        w.requested.exchange(c.values[P_DECAY].load());  // picked up at the worker's next check
+    }
+    if (c.resetRequest.exchange(false)) {
+        c.setting = snapshot(c);
+        e.clearHistory();
+        c.quietSamples = 0;
+        c.idle.store(false);
+    }
+    takeWorkerResult(w, e);
+    c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(c.values[P_DECAY].load() - e.activeDecay) > 0.005);
+
+    const float peakIn = peak(c.inL.data(), stereoIn ? c.inR.data() : c.inL.data(), n);
+    if (c.idle.load() && (peakIn >= 1e-6f || e.busy())) {
+        c.idle.store(false);
+        c.quietSamples = 0;
+    }
+    if (c.idle.load()) {
+        c.currentDecay.store(shownDecay(e));
+        return false;
+    }
+
+    const auto t0 = Clock::now();
+    e.process(c.inL.data(), stereoIn ? c.inR.data() : nullptr, c.outL.data(), c.outR.data(), int(n), c.setting);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    c.cpuLoad.store(0.9 * c.cpuLoad.load() + 0.1 * (elapsed / (n / c.sampleRate)));
+    c.currentDecay.store(shownDecay(e));
+
+    const double peakOut = peak(c.outL.data(), c.outR.data(), n);
+    if (peakIn < 1e-6f && peakOut < 3e-5 && !e.busy())
+        c.quietSamples += n;
+    else
+        c.quietSamples = 0;
+    if (c.quietSamples >= int64_t(2 * c.sampleRate) && !c.idle.load()) {
+        c.idle.store(true);
+        c.cpuLoad.exchange(0);
+        e.clearHistory();
+    }
+    return true;
+}

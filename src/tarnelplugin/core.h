@@ -1,0 +1,44 @@
+#pragma once
+
+// The instance as every plug-in format shares it: parameter values, the engine and its
+// decay worker, idle parking and the figures the editor shows. A format is a thin
+// adapter: it moves values and audio in and out and calls these functions.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../engine/reverb.h"
+#include "../engine/setting.h"
+#include "../engine/worker.h"
+#include "param_table.h"
+
+struct Core {
+    double sampleRate = 48000;
+    std::unique_ptr<tarnel::Reverb> engine;
+    std::unique_ptr<Worker> worker;
+    std::atomic<double> values[PARAM_COUNT];
+    std::atomic<bool> paramsChanged{true};
+    std::atomic<bool> resetRequest{true};
+    std::atomic<bool> active{false};
+    std::atomic<double> cpuLoad{0};
+    std::vector<float> inL, inR;    // audio-thread scratch: the block's input
+    std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
+    int64_t quietSamples = 0;
+    std::atomic<bool> idle{false};
+    tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
+    std::atomic<double> currentDecay{2.0};
+    std::atomic<bool> damperMoving{false};
+
+    Core();
+};
+
+// [main-thread] Builds the engine and starts the worker for a rate and a largest block,
+// with the decay value held now. False (and nothing active) when it cannot.
+bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames);
+// [main-thread] Stops the worker and drops the engine.
+void coreStop(Core& c);
+// [audio-thread] One block: inL/inR (n frames, at most the scratch size) through the
+// engine into outL/outR. False when the plate is parked (the output is silence, not
+// written). inR is only read when stereoIn.
+bool coreRun(Core& c, uint32_t n, bool stereoIn);
