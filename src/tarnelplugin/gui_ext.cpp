@@ -18,7 +18,6 @@ using tarnelgui::Gui;
 namespace {
 
 constexpr uint32_t TIMER_MS = 33;
-constexpr double MIN_W = 700, MAX_W = 2600;
 
 Display* xDisplay(const Plugin& p) { return reinterpret_cast<Display*>(p.display); }
 
@@ -26,7 +25,7 @@ void bindCallables(Plugin& p, Gui& g) {
     Plugin* inst = &p;
     g.getValue = [inst](int i) { return inst->values[i].load(); };
     g.setValue = [inst](int i, double v) { editorSetValue(*inst, i, v); };
-    g.statusLine = [inst] { return inst->statusText; };
+    g.statusLine = [inst] { return inst->feed.text; };
     g.gesture = [inst](int i, bool begin) { editorGesture(*inst, i, begin); };
 }
 
@@ -114,9 +113,7 @@ bool g_resize_hints(const clap_plugin_t*, clap_gui_resize_hints_t* hints) {
 
 // [main-thread]
 bool g_adjust_size(const clap_plugin_t*, uint32_t* width, uint32_t* height) {
-    const double w = *width > 2599 ? MAX_W : *width <= 700 ? MIN_W : double(*width);
-    *width = uint32_t(w);
-    *height = uint32_t(std::lround(w * tarnelgui::HEIGHT_PER_2000 / 2000));
+    tarnelgui::adjustSize(*width, *height);
     return true;
 }
 
@@ -127,27 +124,8 @@ bool g_set_size(const clap_plugin_t* plugin, uint32_t width, uint32_t height) {
     std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
     p.guiW = width;
     p.guiH = height;
-    Gui* g = p.gui;
-    if (g && g->window) {
-        g->width = int32_t(width);
-        g->height = int32_t(height);
-        if (g->surface) {
-            XResizeWindow(g->display, g->window, width, height);
-            cairo_xlib_surface_set_size(g->surface, int(width), int(height));
-            g->present();
-        }
-    }
+    if (p.gui && p.gui->window) tarnelgui::resizeWindow(*p.gui, int32_t(width), int32_t(height));
     return true;
-}
-
-void dropWindow(Gui& g) {
-    if (g.surface) cairo_surface_destroy(g.surface);
-    g.surface = nullptr;
-    if (g.panelCache) cairo_surface_destroy(g.panelCache);
-    g.panelCache = nullptr;
-    g.cacheScale = 0;
-    if (g.window) XDestroyWindow(g.display, g.window);
-    g.window = 0;
 }
 
 // [main-thread]
@@ -158,22 +136,10 @@ bool g_set_parent(const clap_plugin_t* plugin, const clap_window_t* window) {
         std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
         Gui* g = p.gui;
         if (!g) return false;
-        if (g->window) dropWindow(*g);  // a second set_parent moves the editor to a new window
+        if (g->window) tarnelgui::dropWindow(*g);  // a second set_parent moves the editor to a new window
         if (!p.display) return false;
-        Display* d = xDisplay(p);
-        g->width = int32_t(std::lround(p.guiW));
-        g->height = int32_t(std::lround(p.guiH));
-        g->display = d;
-        g->parent = Window(window ? window->x11 : 0);
-        const Window parent = g->parent ? g->parent : RootWindow(d, DefaultScreen(d));
-        XSetWindowAttributes attrs{};
-        attrs.background_pixmap = None;  // no clearing by the server: no flash between frames
-        attrs.event_mask = ButtonPressMask | ButtonReleaseMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
-                           StructureNotifyMask;
-        g->window = XCreateWindow(d, parent, 0, 0, unsigned(std::max(1, g->width)), unsigned(std::max(1, g->height)), 0,
-                                  CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attrs);
-        g->surface = cairo_xlib_surface_create(d, g->window, DefaultVisual(d, DefaultScreen(d)), g->width, g->height);
-        g->loadPanel();
+        tarnelgui::openWindow(*g, xDisplay(p), Window(window ? window->x11 : 0), int32_t(std::lround(p.guiW)),
+                              int32_t(std::lround(p.guiH)));
         return true;
     } catch (...) {
         return false;
@@ -219,7 +185,7 @@ bool g_hide(const clap_plugin_t* plugin) {
 
 void editorTeardown(Plugin& p) {
     if (!p.gui) return;
-    dropWindow(*p.gui);
+    tarnelgui::dropWindow(*p.gui);
     delete p.gui;
     p.gui = nullptr;
 }

@@ -10,10 +10,8 @@
 
 #include "../clap/clap_abi.h"
 #include "core.h"
+#include "gui_host.h"
 
-namespace tarnelgui {
-struct Gui;
-}
 struct _XDisplay;
 
 // The plug-in identifier. Hosts store it in their projects: it never changes.
@@ -44,9 +42,7 @@ struct Plugin : Core {
     int32_t gestureParam = -1;
     double guiW = 1400;
     double guiH = 0;
-    std::string statusKey;   // the status text from its first " · " on, as last published
-    std::string statusText;  // the editor's status line
-    int32_t statusTick = 0;  // timer ticks since statusText was last published
+    tarnelgui::EngineFeed feed;  // the editor's status line and meter
 };
 
 enum { GUI_VALUE = 0, GUI_BEGIN = 1, GUI_END = 2 };

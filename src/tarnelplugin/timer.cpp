@@ -1,12 +1,9 @@
 // The timer-support extension: every 33 ms the editor publishes the status line, moves
 // the meter's needle, handles its X events and redraws when something visible changed.
-#include <cmath>
-#include <cstdio>
-
-#include "../engine/c_number.h"
 #include "editor.h"
 #include "extensions.h"
 #include "gui.h"
+#include "gui_host.h"
 #include "obx.h"
 #include "params.h"
 
@@ -14,25 +11,9 @@ namespace {
 
 // [main-thread, guiMutex held]
 void publishStatus(Plugin& p, tarnelgui::Gui& g) {
-    char buf[160];
-    tarnel::printC(buf, sizeof buf, "CPU %.1f %% of one core \u00b7 %.0f Hz%s", p.cpuLoad.load() * 100, p.sampleRate,
-                  p.idle.load() ? " \u00b7 idle (silent input)" : "");
-    const std::string text = buf;
-    const size_t dot = text.find(" \u00b7 ");
-    const std::string key = dot == std::string::npos ? "" : text.substr(dot);
-    // The load is refreshed every 15th tick; a change of rate or idle state shows at once.
-    if (++p.statusTick > 14 || key != p.statusKey || p.statusText.empty()) {
-        p.statusTick = 0;
-        p.statusKey = key;
-        p.statusText = text;
-    }
     const bool active = p.active.load();
-    g.plateDecay = active ? p.currentDecay.load() : p.values[P_DECAY].load();
-    g.damperMoving = active && p.damperMoving.load();
-    if (std::fabs(g.plateDecay - g.needleDecay) < 0.002)
-        g.needleDecay = g.plateDecay;
-    else
-        g.needleDecay += (g.plateDecay - g.needleDecay) * 0.2;
+    p.feed.follow(g, p.cpuLoad.load(), p.sampleRate, p.idle.load(),
+                  active ? p.currentDecay.load() : p.values[P_DECAY].load(), active && p.damperMoving.load());
 }
 
 // [main-thread]

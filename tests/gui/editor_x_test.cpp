@@ -215,8 +215,8 @@ TEST_F(XHost, destroying_the_editor_mid_drag_ends_the_gesture) {
 
 TEST_F(XHost, an_idle_editor_draws_nothing_and_an_expose_draws) {
     open();
-    EXPECT_EQ(p.statusText, "CPU 0.0 % of one core \u00b7 48000 Hz");  // published on the first tick
-    EXPECT_EQ(p.statusKey, " \u00b7 48000 Hz");
+    EXPECT_EQ(p.feed.text, "CPU 0.0 % of one core \u00b7 48000 Hz");  // published on the first tick
+    EXPECT_EQ(p.feed.key, " \u00b7 48000 Hz");
     for (int i = 0; i < 40; ++i) tick();  // let the needle and the status settle
     const int64_t frames = p.gui->framesPresented;
     for (int i = 0; i < 5; ++i) tick();

@@ -1,0 +1,35 @@
+#pragma once
+
+// What every plug-in format does with the editor the same way: its window inside the
+// host's, its size limits, and the figures it follows from the engine.
+#include <cstdint>
+#include <string>
+
+#include "gui.h"
+
+namespace tarnelgui {
+
+inline constexpr double MIN_W = 700, MAX_W = 2600;
+
+// The nearest width within the limits, and the height that keeps the panel's proportions.
+void adjustSize(uint32_t& width, uint32_t& height);
+
+// Creates the editor's child window in `parent` (the root window when 0) and its surface.
+void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height);
+// New size for the window and its surface, then a frame.
+void resizeWindow(Gui& g, int32_t width, int32_t height);
+// Destroys the window and its surfaces (the Gui object stays).
+void dropWindow(Gui& g);
+
+// The status line and the meter, as they follow the engine's figures tick by tick.
+struct EngineFeed {
+    std::string key;   // the status text from its first " · " on, as last published
+    std::string text;  // the editor's status line
+    int32_t tick = 0;  // ticks since `text` was last published
+
+    // One tick (about 30 a second): the status text, the plate's decay, the lamp and
+    // the needle's next step towards the decay.
+    void follow(Gui& g, double load, double rate, bool idle, double plateDecay, bool damperMoving);
+};
+
+}  // namespace tarnelgui
