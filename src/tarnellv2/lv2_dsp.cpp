@@ -1,0 +1,167 @@
+// The LV2 plug-in: a thin adapter that moves control ports and audio through the shared
+// core, exactly as the CLAP plug-in moves parameter events and buffers.
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core.h"
+#include "denormals.h"
+#include "lv2_ports.h"
+
+namespace {
+
+constexpr uint32_t DEFAULT_MAX_BLOCK = 4096;
+
+struct Lv2Plugin {
+    Core core;
+    double rate = 48000;
+    uint32_t maxBlock = DEFAULT_MAX_BLOCK;
+    float* ports[PORT_COUNT] = {};
+};
+
+// The largest block the host announces through its options, if it does.
+uint32_t announcedMaxBlock(const LV2_Feature* const* features) {
+    const LV2_URID_Map* map = nullptr;
+    const LV2_Options_Option* options = nullptr;
+    for (int i = 0; features && features[i]; ++i) {
+        if (std::strcmp(features[i]->URI, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>(features[i]->data);
+        if (std::strcmp(features[i]->URI, LV2_OPTIONS__options) == 0)
+            options = static_cast<const LV2_Options_Option*>(features[i]->data);
+    }
+    if (!map || !options) return 0;
+    const LV2_URID maxKey = map->map(map->handle, LV2_BUF_SIZE__maxBlockLength);
+    const LV2_URID intType = map->map(map->handle, "http://lv2plug.in/ns/ext/atom#Int");
+    for (const LV2_Options_Option* o = options; o->key; ++o)
+        if (o->key == maxKey && o->type == intType && o->size == sizeof(int32_t) && o->value) {
+            const int32_t v = *static_cast<const int32_t*>(o->value);
+            if (v > 0) return uint32_t(v);
+        }
+    return 0;
+}
+
+// A control port's value as the parameter's: the ends and the default, which a float
+// holds only approximately, are taken exactly, so that they sound as in CLAP.
+double portValue(int id, float v) {
+    for (double exact : {PD[id].min, PD[id].max, PD[id].def})
+        if (v == float(exact)) return exact;
+    return clampToRow(id, double(v));
+}
+
+// The control inputs into the parameter values; a changed value reaches the engine as
+// a parameter event does. Values out of range are clamped, NaN and infinities ignored.
+void readControls(Lv2Plugin& p) {
+    for (int id = 0; id < PARAM_COUNT; ++id) {
+        const float* port = p.ports[PORT_PARAM0 + uint32_t(id)];
+        if (!port || !std::isfinite(*port)) continue;
+        const double v = portValue(id, *port);
+        if (v != p.core.values[id].load()) {
+            p.core.values[id].store(v);
+            p.core.paramsChanged.store(true);
+        }
+    }
+}
+
+void writeOutputs(Lv2Plugin& p) {
+    auto put = [&p](uint32_t port, double v) {
+        if (p.ports[port]) *p.ports[port] = float(v);
+    };
+    const Core& c = p.core;
+    const bool active = c.active.load();
+    put(PORT_PLATE_DECAY, active ? c.currentDecay.load() : c.values[P_DECAY].load());
+    put(PORT_DAMPER, active && c.damperMoving.load() ? 1 : 0);
+    put(PORT_LOAD, 100 * c.cpuLoad.load());
+    put(PORT_IDLE, c.idle.load() ? 1 : 0);
+    put(PORT_RATE, p.rate);
+}
+
+LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features) {
+    if (!(std::isfinite(rate) && rate > 0)) return nullptr;
+    Lv2Plugin* p = new (std::nothrow) Lv2Plugin;
+    if (!p) return nullptr;
+    p->rate = rate;
+    if (const uint32_t m = announcedMaxBlock(features)) p->maxBlock = std::min<uint32_t>(m, 65536);
+    return p;
+}
+
+void connectPort(LV2_Handle h, uint32_t port, void* data) {
+    if (port < PORT_COUNT) static_cast<Lv2Plugin*>(h)->ports[port] = static_cast<float*>(data);
+}
+
+// Builds the engine with the decay the port holds now, as CLAP's activation does with the
+// parameter's value.
+void activate(LV2_Handle h) {
+    Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
+    readControls(p);
+    coreActivate(p.core, p.rate, p.maxBlock);
+}
+
+void deactivate(LV2_Handle h) {
+    Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
+    p.core.active.store(false);
+    coreStop(p.core);
+}
+
+void silence(float* out, uint32_t n) {
+    if (out) std::fill(out, out + n, 0.0f);
+}
+
+// Any length: blocks longer than the scratch buffers go in pieces.
+void run(LV2_Handle h, uint32_t frames) {
+    DenormalGuard denormals;
+    Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
+    Core& c = p.core;
+    readControls(p);
+    float* outL = p.ports[PORT_OUT_L];
+    float* outR = p.ports[PORT_OUT_R];
+    if (!c.active.load() || !c.engine || !c.worker) {
+        silence(outL, frames);
+        silence(outR, frames);
+        writeOutputs(p);
+        return;
+    }
+    const uint32_t chunk = uint32_t(c.inL.size()) - 16;
+    for (uint32_t done = 0; done < frames;) {
+        const uint32_t n = std::min(chunk, frames - done);
+        const float* inL = p.ports[PORT_IN_L];
+        const float* inR = p.ports[PORT_IN_R];
+        // Copied first: a host may hand the same buffer for input and output.
+        for (uint32_t i = 0; i < n; ++i) {
+            c.inL[i] = inL ? inL[done + i] : 0.0f;
+            c.inR[i] = inR ? inR[done + i] : 0.0f;
+        }
+        const bool produced = coreRun(c, n, true);
+        if (outL) {
+            if (produced) std::copy(c.outL.data(), c.outL.data() + n, outL + done);
+            else std::fill(outL + done, outL + done + n, 0.0f);
+        }
+        if (outR) {
+            if (produced) std::copy(c.outR.data(), c.outR.data() + n, outR + done);
+            else std::fill(outR + done, outR + done + n, 0.0f);
+        }
+        done += n;
+    }
+    writeOutputs(p);
+}
+
+void cleanup(LV2_Handle h) {
+    Lv2Plugin* p = static_cast<Lv2Plugin*>(h);
+    coreStop(p->core);
+    delete p;
+}
+
+const void* extensionData(const char*) { return nullptr; }
+
+const LV2_Descriptor DESCRIPTOR = {TARNEL_LV2_URI, instantiate, connectPort, activate, run,
+                                   deactivate,     cleanup,     extensionData};
+
+}  // namespace
+
+extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+    return index == 0 ? &DESCRIPTOR : nullptr;
+}

@@ -1,0 +1,174 @@
+// The LV2 editor: the same panel as the CLAP editor, embedded in the host's ui:parent
+// window. Everything it shows arrives through port events, so it works when the host
+// runs it in another process; what it changes leaves through the host's write function.
+#include <lv2/ui/ui.h>
+
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "gui.h"
+#include "gui_host.h"
+#include "layout.h"
+#include "lv2_ports.h"
+#include "obx.h"
+#include "param_table.h"
+
+namespace {
+
+constexpr uint32_t START_WIDTH = 1400;
+
+struct Lv2Ui {
+    Display* display = nullptr;
+    tarnelgui::Gui gui;
+    tarnelgui::EngineFeed feed;
+    LV2UI_Write_Function write = nullptr;
+    LV2UI_Controller controller = nullptr;
+    const LV2UI_Touch* touch = nullptr;
+    double values[PARAM_COUNT] = {};
+    // The engine's figures, from the plug-in's output ports.
+    double plateDecay = 2.0, load = 0, rate = 48000;
+    bool damperMoving = false, idle = false;
+};
+
+const void* feature(const LV2_Feature* const* features, const char* uri) {
+    for (int i = 0; features && features[i]; ++i)
+        if (std::strcmp(features[i]->URI, uri) == 0) return features[i]->data;
+    return nullptr;
+}
+
+void bindCallables(Lv2Ui& ui) {
+    Lv2Ui* u = &ui;
+    ui.gui.getValue = [u](int i) { return u->values[i]; };
+    ui.gui.setValue = [u](int i, double v) {
+        const double c = clampToRow(i, v);
+        if (!std::isfinite(c)) return;
+        u->values[i] = c;
+        const float f = float(c);
+        u->write(u->controller, PORT_PARAM0 + uint32_t(i), sizeof f, 0, &f);
+    };
+    ui.gui.statusLine = [u] { return u->feed.text; };
+    ui.gui.gesture = [u](int i, bool begin) {
+        if (u->touch) u->touch->touch(u->touch->handle, PORT_PARAM0 + uint32_t(i), begin);
+    };
+}
+
+void destroyUi(Lv2Ui* ui) {
+    if (!ui) return;
+    if (ui->display) {
+        obx::Guard guard;
+        tarnelgui::dropWindow(ui->gui);
+        XSync(ui->display, False);
+        obx::remove(ui->display);
+        XCloseDisplay(ui->display);
+        ui->gui.display = nullptr;
+    }
+    delete ui;
+}
+
+LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
+                         LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
+    const void* parent = feature(features, LV2_UI__parent);
+    if (!parent || !write) return nullptr;
+    Lv2Ui* ui = new (std::nothrow) Lv2Ui;
+    if (!ui) return nullptr;
+    try {
+        ui->write = write;
+        ui->controller = controller;
+        ui->touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
+        for (int i = 0; i < PARAM_COUNT; ++i) ui->values[i] = PD[i].def;
+        bindCallables(*ui);
+        obx::Guard guard;
+        ui->display = XOpenDisplay(nullptr);
+        if (!ui->display) {
+            delete ui;
+            return nullptr;
+        }
+        obx::add(ui->display);
+        uint32_t w = START_WIDTH, h = 0;
+        tarnelgui::adjustSize(w, h);
+        tarnelgui::openWindow(ui->gui, ui->display, Window(reinterpret_cast<uintptr_t>(parent)), int32_t(w),
+                              int32_t(h));
+        ui->gui.needleDecay = ui->gui.plateDecay = ui->plateDecay;
+        XMapWindow(ui->display, ui->gui.window);
+        XFlush(ui->display);
+        if (auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
+            resize->ui_resize(resize->handle, int(w), int(h));
+        *widget = reinterpret_cast<LV2UI_Widget>(uintptr_t(ui->gui.window));
+    } catch (...) {
+        destroyUi(ui);
+        return nullptr;
+    }
+    return ui;
+}
+
+void cleanup(LV2UI_Handle h) {
+    try {
+        destroyUi(static_cast<Lv2Ui*>(h));
+    } catch (...) {
+    }
+}
+
+void portEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+    Lv2Ui& ui = *static_cast<Lv2Ui*>(h);
+    if (format != 0 || size != sizeof(float) || !buffer) return;
+    const double v = *static_cast<const float*>(buffer);
+    if (!std::isfinite(v)) return;
+    if (port >= PORT_PARAM0 && port < PORT_PARAM0 + PARAM_COUNT) {
+        const int id = int(port - PORT_PARAM0);
+        ui.values[id] = clampToRow(id, v);
+    } else if (port == PORT_PLATE_DECAY) {
+        ui.plateDecay = v;
+    } else if (port == PORT_DAMPER) {
+        ui.damperMoving = v > 0.5;
+    } else if (port == PORT_LOAD) {
+        ui.load = v / 100;
+    } else if (port == PORT_IDLE) {
+        ui.idle = v > 0.5;
+    } else if (port == PORT_RATE) {
+        ui.rate = v;
+    }
+}
+
+// About 30 times a second: the engine's figures, the editor's X events, a frame when
+// anything visible changed. Non-zero once the host's window took ours away.
+int idle(LV2UI_Handle h) {
+    Lv2Ui& ui = *static_cast<Lv2Ui*>(h);
+    try {
+        obx::Guard guard;
+        ui.feed.follow(ui.gui, ui.load, ui.rate, ui.idle, ui.plateDecay, ui.damperMoving);
+        ui.gui.pump();
+    } catch (...) {
+    }
+    return ui.gui.window ? 0 : 1;
+}
+
+// The host resizes the editor: within the limits, keeping the panel's proportions.
+int resize(LV2UI_Feature_Handle h, int width, int height) {
+    Lv2Ui& ui = *static_cast<Lv2Ui*>(h);
+    if (width <= 0 || height <= 0) return 1;
+    uint32_t w = uint32_t(width), hh = 0;
+    tarnelgui::adjustSize(w, hh);
+    obx::Guard guard;
+    tarnelgui::resizeWindow(ui.gui, int32_t(w), int32_t(hh));
+    return 0;
+}
+
+const LV2UI_Idle_Interface IDLE = {idle};
+const LV2UI_Resize RESIZE = {nullptr, resize};
+
+const void* extensionData(const char* uri) {
+    if (std::strcmp(uri, LV2_UI__idleInterface) == 0) return &IDLE;
+    if (std::strcmp(uri, LV2_UI__resize) == 0) return &RESIZE;
+    return nullptr;
+}
+
+const LV2UI_Descriptor DESCRIPTOR = {TARNEL_LV2_UI_URI, instantiate, cleanup, portEvent, extensionData};
+
+}  // namespace
+
+extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
+    return index == 0 ? &DESCRIPTOR : nullptr;
+}

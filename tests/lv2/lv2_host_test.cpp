@@ -1,0 +1,222 @@
+// The LV2 edition through lilv, as LV2 hosts load it: its description, and its sound
+// against the CLAP plug-in's for the same input and settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+
+#include "alloc_counter.h"
+#include "lock_counter.h"
+#include "lv2_host.h"
+#include "param_table.h"
+#include "test_host.h"
+
+using namespace lv2host;
+
+namespace {
+
+struct Settings {
+    double values[PARAM_COUNT];  // decay, bass cut, mix, pre-delay, output
+};
+
+// An impulse, then a short noise burst, then silence.
+float inputSample(int channel, long t) {
+    if (t == 0) return 0.8f;
+    if (t >= 3000 && t < 4000) {
+        std::mt19937 gen(unsigned(t * 2 + channel));
+        return std::uniform_real_distribution<float>(-0.5f, 0.5f)(gen);
+    }
+    return 0.0f;
+}
+
+using Output = std::vector<float>;  // interleaved L, R
+
+Output renderClap(double rate, const Settings& s, long frames, uint32_t block) {
+    testhost::Library lib;
+    testhost::FakeHost host;
+    testhost::Instance inst(lib, host);
+    testhost::InputEvents ev;
+    for (int id = 0; id < PARAM_COUNT; ++id) ev.value(clap_id(id), s.values[id]);
+    inst.params()->flush(inst.plugin, &ev.list, nullptr);
+    EXPECT_TRUE(inst.plugin->activate(inst.plugin, rate, 1, block));
+    inst.plugin->start_processing(inst.plugin);
+    testhost::AudioBlock b(2, 2, block);
+    Output out;
+    for (long t0 = 0; t0 < frames; t0 += block) {
+        for (uint32_t i = 0; i < block; ++i)
+            for (uint32_t c = 0; c < 2; ++c) b.in32(c)[i] = inputSample(int(c), t0 + i);
+        inst.plugin->process(inst.plugin, &b.process);
+        for (uint32_t i = 0; i < block; ++i) {
+            out.push_back(b.out32(0)[i]);
+            out.push_back(b.out32(1)[i]);
+        }
+    }
+    inst.plugin->stop_processing(inst.plugin);
+    inst.plugin->deactivate(inst.plugin);
+    return out;
+}
+
+// Runs of `block` frames (the last one shorter); the host announces no maximum.
+Output renderLv2(World& w, double rate, const Settings& s, long frames, uint32_t block) {
+    Plugin p(w, rate, block);
+    for (int id = 0; id < PARAM_COUNT; ++id) p.control[PORT_PARAM0 + uint32_t(id)] = float(s.values[id]);
+    p.activate();
+    Output out;
+    for (long t0 = 0; t0 < frames; t0 += block) {
+        const uint32_t n = uint32_t(std::min<long>(block, frames - t0));
+        for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t c = 0; c < 2; ++c) p.in[c][i] = inputSample(int(c), t0 + i);
+        p.run(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            out.push_back(p.out[0][i]);
+            out.push_back(p.out[1][i]);
+        }
+    }
+    return out;
+}
+
+std::string str(const LilvNode* n) { return n ? lilv_node_as_string(n) : ""; }
+
+}  // namespace
+
+TEST(Lv2, description_states_the_ports_ranges_units_and_scale_points) {
+    World w;
+    ASSERT_EQ(lilv_plugin_get_num_ports(w.plugin), uint32_t(PORT_COUNT));
+    LilvNode* unitPred = w.uri("http://lv2plug.in/ns/extensions/units#unit");
+    LilvNode* audio = w.uri(LV2_CORE__AudioPort);
+    LilvNode* control = w.uri(LV2_CORE__ControlPort);
+    LilvNode* input = w.uri(LV2_CORE__InputPort);
+    LilvNode* output = w.uri(LV2_CORE__OutputPort);
+    const char* units[PARAM_COUNT] = {"s", "", "pc", "ms", "db"};
+    for (uint32_t i = 0; i < PORT_COUNT; ++i) {
+        const LilvPort* port = lilv_plugin_get_port_by_index(w.plugin, i);
+        ASSERT_TRUE(port);
+        EXPECT_EQ(lilv_port_is_a(w.plugin, port, audio), i < PORT_PARAM0) << i;
+        EXPECT_EQ(lilv_port_is_a(w.plugin, port, control), i >= PORT_PARAM0) << i;
+        const bool isInput = i < 2 || (i >= PORT_PARAM0 && i < PORT_PARAM0 + PARAM_COUNT);
+        EXPECT_EQ(lilv_port_is_a(w.plugin, port, input), isInput) << i;
+        EXPECT_EQ(lilv_port_is_a(w.plugin, port, output), !isInput) << i;
+    }
+    for (int id = 0; id < PARAM_COUNT; ++id) {
+        SCOPED_TRACE(PD[id].name);
+        const LilvPort* port = lilv_plugin_get_port_by_index(w.plugin, PORT_PARAM0 + uint32_t(id));
+        LilvNode* name = lilv_port_get_name(w.plugin, port);
+        EXPECT_EQ(str(name), PD[id].name);
+        lilv_node_free(name);
+        LilvNode *def, *min, *max;
+        lilv_port_get_range(w.plugin, port, &def, &min, &max);
+        EXPECT_FLOAT_EQ(lilv_node_as_float(def), float(PD[id].def));
+        EXPECT_FLOAT_EQ(lilv_node_as_float(min), float(PD[id].min));
+        EXPECT_FLOAT_EQ(lilv_node_as_float(max), float(PD[id].max));
+        lilv_node_free(def);
+        lilv_node_free(min);
+        lilv_node_free(max);
+        LilvNodes* unit = lilv_port_get_value(w.plugin, port, unitPred);
+        const std::string expected = units[id][0] ? std::string("http://lv2plug.in/ns/extensions/units#") + units[id] : "";
+        EXPECT_EQ(unit ? str(lilv_nodes_get_first(unit)) : "", expected);
+        lilv_nodes_free(unit);
+    }
+    // The bass cut: an integer enumeration with its four labels.
+    const LilvPort* bass = lilv_plugin_get_port_by_index(w.plugin, PORT_PARAM0 + P_BASS);
+    EXPECT_TRUE(lilv_port_has_property(w.plugin, bass, w.uri(LV2_CORE__integer)));
+    EXPECT_TRUE(lilv_port_has_property(w.plugin, bass, w.uri(LV2_CORE__enumeration)));
+    LilvScalePoints* points = lilv_port_get_scale_points(w.plugin, bass);
+    std::map<int, std::string> labels;
+    LILV_FOREACH(scale_points, it, points) {
+        const LilvScalePoint* sp = lilv_scale_points_get(points, it);
+        labels[int(lilv_node_as_float(lilv_scale_point_get_value(sp)))] = str(lilv_scale_point_get_label(sp));
+    }
+    lilv_scale_points_free(points);
+    EXPECT_EQ(labels, (std::map<int, std::string>{{0, "off"}, {1, "100 Hz"}, {2, "200 Hz"}, {3, "400 Hz"}}));
+    // Real-time capable, no required feature, and the editor as an X11 UI.
+    EXPECT_TRUE(lilv_plugin_has_feature(w.plugin, w.uri(LV2_CORE__hardRTCapable)));
+    LilvNodes* required = lilv_plugin_get_required_features(w.plugin);
+    EXPECT_EQ(lilv_nodes_size(required), 0u);
+    lilv_nodes_free(required);
+    LilvUIs* uis = lilv_plugin_get_uis(w.plugin);
+    ASSERT_EQ(lilv_uis_size(uis), 1u);
+    const LilvUI* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
+    EXPECT_TRUE(lilv_ui_is_a(ui, w.uri("http://lv2plug.in/ns/extensions/ui#X11UI")));
+    lilv_uis_free(uis);
+}
+
+TEST(Lv2, sounds_sample_for_sample_like_the_clap_plugin) {
+    World w;
+    const Settings settings[] = {
+        {{2.0, 0, 30, 0, 0}},
+        {{1.0, 3, 100, 35, 6}},
+        {{3.8, 1, 55, 200, -12}},
+    };
+    for (double rate : {44100.0, 48000.0, 96000.0})
+        for (const Settings& s : settings) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, decay " << s.values[0]);
+            const long frames = long(rate * 0.5) / 256 * 256;
+            const Output clap = renderClap(rate, s, frames, 256);
+            const Output lv2 = renderLv2(w, rate, s, frames, 256);
+            ASSERT_EQ(clap.size(), lv2.size());
+            EXPECT_EQ(0, std::memcmp(clap.data(), lv2.data(), clap.size() * sizeof(float)));
+            double energy = 0;
+            for (size_t i = 8000; i < clap.size(); ++i) energy += double(clap[i]) * clap[i];
+            EXPECT_GT(energy, 1e-3);  // the comparison is of a real tail
+        }
+}
+
+TEST(Lv2, any_run_length_gives_the_same_output) {
+    World w;
+    const Settings s{{2.0, 0, 40, 10, 0}};
+    const long frames = 24000;
+    const Output reference = renderLv2(w, 48000, s, frames, 256);
+    // Without an announced maximum the plug-in assumes 4096; longer runs go in pieces.
+    for (uint32_t len : {1u, 4096u, 6000u}) {
+        SCOPED_TRACE(len);
+        const Output out = renderLv2(w, 48000, s, frames, len);
+        ASSERT_EQ(out.size(), reference.size());
+        EXPECT_EQ(0, std::memcmp(out.data(), reference.data(), out.size() * sizeof(float)));
+    }
+}
+
+TEST(Lv2, a_decay_change_on_the_port_crossfades_and_run_never_allocates_or_locks) {
+    World w;
+    Plugin p(w, 48000, 256);
+    p.activate();
+    for (int i = 0; i < 20; ++i) p.run(256);  // past the first blocks' set-up
+    EXPECT_FLOAT_EQ(p.control[PORT_PLATE_DECAY], 2.0f);
+    p.control[PORT_PARAM0 + P_DECAY] = 3.1f;
+    bool damper = false;
+    long blocks = 0;
+    {
+        allocations::Scope allocated;
+        locks::Scope locked;
+        // The worker synthesises meanwhile; the plate's decay moves through the crossfade.
+        for (; blocks < 20000 && std::fabs(p.control[PORT_PLATE_DECAY] - 3.1f) > 1e-6f; ++blocks) {
+            for (uint32_t i = 0; i < 256; ++i)
+                p.in[0][i] = p.in[1][i] = float(0.1 * std::sin(0.05 * double(blocks * 256 + i)));
+            p.run(256);
+            damper |= p.control[PORT_DAMPER] > 0.5f;
+        }
+        EXPECT_EQ(allocated.count(), 0);
+        EXPECT_EQ(locked.count(), 0);
+    }
+    EXPECT_FLOAT_EQ(p.control[PORT_PLATE_DECAY], 3.1f);
+    EXPECT_TRUE(damper);
+    EXPECT_EQ(p.control[PORT_RATE], 48000.0f);
+
+    // Deactivated: silence. Re-activated: the plate sounds again, with the new decay.
+    p.deactivate();
+    p.in[0][0] = p.in[1][0] = 1.0f;
+    p.run(256);
+    for (float v : p.out[0]) EXPECT_EQ(v, 0.0f);
+    p.activate();
+    p.run(256);
+    float peak = 0;
+    for (int b = 0; b < 40; ++b) {
+        p.in[0][0] = p.in[1][0] = b == 0 ? 1.0f : 0.0f;
+        p.run(256);
+        for (float v : p.out[0]) peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_GT(peak, 1e-4f);
+    EXPECT_FLOAT_EQ(p.control[PORT_PLATE_DECAY], 3.1f);
+}
