@@ -27,6 +27,7 @@ struct Lv2Ui {
     LV2UI_Write_Function write = nullptr;
     LV2UI_Controller controller = nullptr;
     const LV2UI_Touch* touch = nullptr;
+    int32_t gestureParam = -1;  // the parameter being dragged, -1 none
     double values[PARAM_COUNT] = {};
     // The engine's figures, from the plug-in's output ports.
     double plateDecay = 2.0, load = 0, rate = 48000;
@@ -39,24 +40,43 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
     return nullptr;
 }
 
+void touch(Lv2Ui& ui, int i, bool grabbed) {
+    if (ui.touch) ui.touch->touch(ui.touch->handle, PORT_PARAM0 + uint32_t(i), grabbed);
+}
+
+// As in the CLAP editor: a drag is one gesture; a single change outside a drag (a wheel
+// step, a double-click reset, a switch click) is a gesture of its own.
 void bindCallables(Lv2Ui& ui) {
     Lv2Ui* u = &ui;
     ui.gui.getValue = [u](int i) { return u->values[i]; };
     ui.gui.setValue = [u](int i, double v) {
+        if (i < 0 || i >= PARAM_COUNT) return;
         const double c = clampToRow(i, v);
         if (!std::isfinite(c)) return;
         u->values[i] = c;
         const float f = float(c);
+        const bool alone = u->gestureParam != i;
+        if (alone) touch(*u, i, true);
         u->write(u->controller, PORT_PARAM0 + uint32_t(i), sizeof f, 0, &f);
+        if (alone) touch(*u, i, false);
     };
     ui.gui.statusLine = [u] { return u->feed.text; };
     ui.gui.gesture = [u](int i, bool begin) {
-        if (u->touch) u->touch->touch(u->touch->handle, PORT_PARAM0 + uint32_t(i), begin);
+        if (i < 0 || i >= PARAM_COUNT) return;
+        if (begin) {
+            if (u->gestureParam >= 0) touch(*u, u->gestureParam, false);
+            u->gestureParam = i;
+            touch(*u, i, true);
+        } else if (u->gestureParam == i) {
+            u->gestureParam = -1;
+            touch(*u, i, false);
+        }
     };
 }
 
 void destroyUi(Lv2Ui* ui) {
     if (!ui) return;
+    if (ui->gestureParam >= 0) touch(*ui, ui->gestureParam, false);  // closed mid-drag
     if (ui->display) {
         obx::Guard guard;
         tarnelgui::dropWindow(ui->gui);
