@@ -74,7 +74,8 @@ struct UiHost : ::testing::Test {
     }
     void TearDown() override {
         if (ui) desc->cleanup(ui);
-        if (lib) dlclose(lib);
+        // The library stays loaded, as hosts keep it: cairo's and fontconfig's process-wide
+        // caches inside it are then still known to the leak checker's suppressions.
         if (d) XCloseDisplay(d);
     }
 
