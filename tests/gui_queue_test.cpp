@@ -63,7 +63,7 @@ TEST_F(QueueFixture, gesture_transitions) {
         {{{5, true}, {-1, true}, {1, false}}, ""},
     };
     for (const Case& c : cases) {
-        p.gestureParam = -1;
+        p.gestures.open = -1;
         for (auto [id, begin] : c.gestures) editorGesture(p, id, begin);
         EXPECT_EQ(flushed(), c.expect);
     }

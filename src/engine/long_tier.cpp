@@ -10,38 +10,39 @@ void Reverb::runLongTasks(const bool processed[2]) {
     const LongPlan& plan = longPlan;
     for (int32_t i = plan.blockStart[longStep]; i < plan.blockStart[longStep + 1]; ++i) {
         const LongTask& t = plan.tasks[size_t(i)];
-        switch (t.kind) {
-            case LongTask::FwdPart:
-                conv::transformPermutedPart(longFft, longFwd.data(), t.from, LongPlan::FFT_PARTS, false);
-                break;
-            case LongTask::FwdFinish:
-                // The ring runs backwards: the new spectrum is the newest slot.
-                conv::finishPermuted(longFft, longFwd.data(), LongPlan::FFT_PARTS, false);
-                longFdlPos = (longFdlPos + longFdlLen - 1) % longFdlLen;
-                std::copy(longFwd.begin(), longFwd.begin() + LONG_FDL_BINS,
-                          longFdl.begin() + long(longFdlPos) * LONG_FDL_BINS);
-                break;
-            default:
-                for (int s = 0; s < 2; ++s) {
-                    if (!processed[s]) continue;
-                    cfloat* inv = longInv[s].data();
-                    if (t.kind == LongTask::Products) {
-                        longProducts(s, t.from, t.to);
-                    } else if (t.kind == LongTask::InvLoad) {
-                        conv::copyPermuted(longFft, inv, longAcc[s].data(), t.from, t.to);
-                    } else if (t.kind == LongTask::InvPart) {
-                        conv::transformPermutedPart(longFft, inv, t.from, LongPlan::FFT_PARTS, true);
-                    } else {
-                        conv::finishPermuted(longFft, inv, LongPlan::FFT_PARTS, true);
-                        // Overlap-save: only the second half is the next cycle's output.
-                        const float scale = 1.0f / LONG_FFT;
-                        for (int32_t j = 0; j < LONG_BLOCK; ++j) {
-                            longOutNext[s][0][size_t(j)] = inv[LONG_BLOCK + j].real() * scale;
-                            longOutNext[s][1][size_t(j)] = inv[LONG_BLOCK + j].imag() * scale;
-                        }
-                    }
-                }
+        if (t.kind == LongTask::FwdPart) {
+            conv::transformPermutedPart(longFft, longFwd.data(), t.from, LongPlan::FFT_PARTS, false);
+        } else if (t.kind == LongTask::FwdFinish) {
+            // The ring runs backwards: the new spectrum is the newest slot.
+            conv::finishPermuted(longFft, longFwd.data(), LongPlan::FFT_PARTS, false);
+            longFdlPos = (longFdlPos + longFdlLen - 1) % longFdlLen;
+            std::copy(longFwd.begin(), longFwd.begin() + LONG_FDL_BINS,
+                      longFdl.begin() + long(longFdlPos) * LONG_FDL_BINS);
+        } else {
+            for (int s = 0; s < 2; ++s)
+                if (processed[s]) runSetTask(s, t);
         }
+    }
+}
+
+// A task of one IR set: its products, or a piece of its inverse transform.
+void Reverb::runSetTask(int s, const LongTask& t) {
+    cfloat* inv = longInv[s].data();
+    switch (t.kind) {
+        case LongTask::Products: longProducts(s, t.from, t.to); break;
+        case LongTask::InvLoad: conv::copyPermuted(longFft, inv, longAcc[s].data(), t.from, t.to); break;
+        case LongTask::InvPart: conv::transformPermutedPart(longFft, inv, t.from, LongPlan::FFT_PARTS, true); break;
+        case LongTask::InvFinish: {
+            conv::finishPermuted(longFft, inv, LongPlan::FFT_PARTS, true);
+            // Overlap-save: only the second half is the next cycle's output.
+            const float scale = 1.0f / LONG_FFT;
+            for (int32_t j = 0; j < LONG_BLOCK; ++j) {
+                longOutNext[s][0][size_t(j)] = inv[LONG_BLOCK + j].real() * scale;
+                longOutNext[s][1][size_t(j)] = inv[LONG_BLOCK + j].imag() * scale;
+            }
+            break;
+        }
+        default: break;  // the forward transform's tasks are the input's, not a set's
     }
 }
 

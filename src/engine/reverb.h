@@ -115,6 +115,7 @@ public:
 private:
     void blockEnd(const bool processed[2]);
     void runLongTasks(const bool processed[2]);
+    void runSetTask(int s, const LongTask& t);
     void longProducts(int s, int32_t from, int32_t to);
     void designFilter(int32_t m);
     void installPending();

@@ -1,5 +1,6 @@
 // The LV2 plug-in: a thin adapter that moves control ports and audio through the shared
 // core, exactly as the CLAP plug-in moves parameter events and buffers.
+#include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -7,11 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "core.h"
 #include "denormals.h"
+#include "lv2_features.h"
 #include "lv2_ports.h"
 
 namespace {
@@ -19,24 +20,18 @@ namespace {
 constexpr uint32_t DEFAULT_MAX_BLOCK = 4096;
 
 struct Lv2Plugin {
-    Core core;
-    double rate = 48000;
+    Core core;  // its sampleRate is the host's from instantiation on
     uint32_t maxBlock = DEFAULT_MAX_BLOCK;
     float* ports[PORT_COUNT] = {};
 };
 
 // The largest block the host announces through its options, if it does.
 uint32_t announcedMaxBlock(const LV2_Feature* const* features) {
-    const LV2_URID_Map* map = nullptr;
-    const LV2_Options_Option* options = nullptr;
-    for (int i = 0; features && features[i]; ++i) {
-        if (std::strcmp(features[i]->URI, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>(features[i]->data);
-        if (std::strcmp(features[i]->URI, LV2_OPTIONS__options) == 0)
-            options = static_cast<const LV2_Options_Option*>(features[i]->data);
-    }
+    const auto* map = static_cast<const LV2_URID_Map*>(lv2Feature(features, LV2_URID__map));
+    const auto* options = static_cast<const LV2_Options_Option*>(lv2Feature(features, LV2_OPTIONS__options));
     if (!map || !options) return 0;
     const LV2_URID maxKey = map->map(map->handle, LV2_BUF_SIZE__maxBlockLength);
-    const LV2_URID intType = map->map(map->handle, "http://lv2plug.in/ns/ext/atom#Int");
+    const LV2_URID intType = map->map(map->handle, LV2_ATOM__Int);
     for (const LV2_Options_Option* o = options; o->key; ++o)
         if (o->key == maxKey && o->type == intType && o->size == sizeof(int32_t) && o->value) {
             const int32_t v = *static_cast<const int32_t*>(o->value);
@@ -72,19 +67,18 @@ void writeOutputs(Lv2Plugin& p) {
         if (p.ports[port]) *p.ports[port] = float(v);
     };
     const Core& c = p.core;
-    const bool active = c.active.load();
-    put(PORT_PLATE_DECAY, active ? c.currentDecay.load() : c.values[P_DECAY].load());
-    put(PORT_DAMPER, active && c.damperMoving.load() ? 1 : 0);
+    put(PORT_PLATE_DECAY, coreMeterDecay(c));
+    put(PORT_DAMPER, coreDamperLit(c) ? 1 : 0);
     put(PORT_LOAD, 100 * c.cpuLoad.load());
     put(PORT_IDLE, c.idle.load() ? 1 : 0);
-    put(PORT_RATE, p.rate);
+    put(PORT_RATE, c.sampleRate);
 }
 
 LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features) {
     if (!(std::isfinite(rate) && rate > 0)) return nullptr;
     Lv2Plugin* p = new (std::nothrow) Lv2Plugin;
     if (!p) return nullptr;
-    p->rate = rate;
+    p->core.sampleRate = rate;
     if (const uint32_t m = announcedMaxBlock(features)) p->maxBlock = std::min<uint32_t>(m, 65536);
     return p;
 }
@@ -98,7 +92,7 @@ void connectPort(LV2_Handle h, uint32_t port, void* data) {
 void activate(LV2_Handle h) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     readControls(p);
-    coreActivate(p.core, p.rate, p.maxBlock);
+    coreActivate(p.core, p.core.sampleRate, p.maxBlock);
 }
 
 void deactivate(LV2_Handle h) {
@@ -107,42 +101,33 @@ void deactivate(LV2_Handle h) {
     coreStop(p.core);
 }
 
-void silence(float* out, uint32_t n) {
-    if (out) std::fill(out, out + n, 0.0f);
-}
-
-// Any length: blocks longer than the scratch buffers go in pieces.
+// Any length: runs longer than the scratch buffers go in pieces.
 void run(LV2_Handle h, uint32_t frames) {
     DenormalGuard denormals;
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     Core& c = p.core;
     readControls(p);
-    float* outL = p.ports[PORT_OUT_L];
-    float* outR = p.ports[PORT_OUT_R];
-    if (!c.active.load() || !c.engine || !c.worker) {
-        silence(outL, frames);
-        silence(outR, frames);
-        writeOutputs(p);
-        return;
-    }
-    const uint32_t chunk = uint32_t(c.inL.size()) - 16;
+    const bool ready = c.active.load() && c.engine && c.worker;
+    const uint32_t chunk = ready ? uint32_t(c.inL.size()) - 16 : frames;
     for (uint32_t done = 0; done < frames;) {
         const uint32_t n = std::min(chunk, frames - done);
-        const float* inL = p.ports[PORT_IN_L];
-        const float* inR = p.ports[PORT_IN_R];
-        // Copied first: a host may hand the same buffer for input and output.
-        for (uint32_t i = 0; i < n; ++i) {
-            c.inL[i] = inL ? inL[done + i] : 0.0f;
-            c.inR[i] = inR ? inR[done + i] : 0.0f;
+        bool produced = false;
+        if (ready) {
+            // Copied first: a host may hand the same buffer for input and output.
+            for (int ch = 0; ch < 2; ++ch) {
+                const float* in = p.ports[PORT_IN_L + uint32_t(ch)];
+                float* scratch = (ch == 0 ? c.inL : c.inR).data();
+                if (in) std::copy(in + done, in + done + n, scratch);
+                else std::fill(scratch, scratch + n, 0.0f);
+            }
+            produced = coreRun(c, n, true);
         }
-        const bool produced = coreRun(c, n, true);
-        if (outL) {
-            if (produced) std::copy(c.outL.data(), c.outL.data() + n, outL + done);
-            else std::fill(outL + done, outL + done + n, 0.0f);
-        }
-        if (outR) {
-            if (produced) std::copy(c.outR.data(), c.outR.data() + n, outR + done);
-            else std::fill(outR + done, outR + done + n, 0.0f);
+        for (int ch = 0; ch < 2; ++ch) {
+            float* out = p.ports[PORT_OUT_L + uint32_t(ch)];
+            const float* result = (ch == 0 ? c.outL : c.outR).data();
+            if (!out) continue;
+            if (produced) std::copy(result, result + n, out + done);
+            else std::fill(out + done, out + done + n, 0.0f);  // inactive or parked: silence
         }
         done += n;
     }

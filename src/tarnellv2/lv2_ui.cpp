@@ -9,7 +9,9 @@
 #include <cstring>
 #include <new>
 
+#include "gestures.h"
 #include "gui.h"
+#include "lv2_features.h"
 #include "gui_host.h"
 #include "layout.h"
 #include "lv2_ports.h"
@@ -27,25 +29,25 @@ struct Lv2Ui {
     LV2UI_Write_Function write = nullptr;
     LV2UI_Controller controller = nullptr;
     const LV2UI_Touch* touch = nullptr;
-    int32_t gestureParam = -1;  // the parameter being dragged, -1 none
+    tarnelgui::GestureFrame gestures;
     double values[PARAM_COUNT] = {};
     // The engine's figures, from the plug-in's output ports.
     double plateDecay = 2.0, load = 0, rate = 48000;
     bool damperMoving = false, idle = false;
 };
 
-const void* feature(const LV2_Feature* const* features, const char* uri) {
-    for (int i = 0; features && features[i]; ++i)
-        if (std::strcmp(features[i]->URI, uri) == 0) return features[i]->data;
-    return nullptr;
+// Reports one step of the editor's framing to the host: values through the write
+// function, gesture ends through ui:touch when the host offers it.
+auto reportTo(Lv2Ui& ui, float v) {
+    return [&ui, v](int32_t i, tarnelgui::Edit e) {
+        const uint32_t port = PORT_PARAM0 + uint32_t(i);
+        if (e == tarnelgui::Edit::Value)
+            ui.write(ui.controller, port, sizeof v, 0, &v);
+        else if (ui.touch)
+            ui.touch->touch(ui.touch->handle, port, e == tarnelgui::Edit::Begin);
+    };
 }
 
-void touch(Lv2Ui& ui, int i, bool grabbed) {
-    if (ui.touch) ui.touch->touch(ui.touch->handle, PORT_PARAM0 + uint32_t(i), grabbed);
-}
-
-// As in the CLAP editor: a drag is one gesture; a single change outside a drag (a wheel
-// step, a double-click reset, a switch click) is a gesture of its own.
 void bindCallables(Lv2Ui& ui) {
     Lv2Ui* u = &ui;
     ui.gui.getValue = [u](int i) { return u->values[i]; };
@@ -54,29 +56,17 @@ void bindCallables(Lv2Ui& ui) {
         const double c = clampToRow(i, v);
         if (!std::isfinite(c)) return;
         u->values[i] = c;
-        const float f = float(c);
-        const bool alone = u->gestureParam != i;
-        if (alone) touch(*u, i, true);
-        u->write(u->controller, PORT_PARAM0 + uint32_t(i), sizeof f, 0, &f);
-        if (alone) touch(*u, i, false);
+        u->gestures.value(i, reportTo(*u, float(c)));
     };
     ui.gui.statusLine = [u] { return u->feed.text; };
     ui.gui.gesture = [u](int i, bool begin) {
-        if (i < 0 || i >= PARAM_COUNT) return;
-        if (begin) {
-            if (u->gestureParam >= 0) touch(*u, u->gestureParam, false);
-            u->gestureParam = i;
-            touch(*u, i, true);
-        } else if (u->gestureParam == i) {
-            u->gestureParam = -1;
-            touch(*u, i, false);
-        }
+        if (i >= 0 && i < PARAM_COUNT) u->gestures.gesture(i, begin, reportTo(*u, 0));
     };
 }
 
 void destroyUi(Lv2Ui* ui) {
     if (!ui) return;
-    if (ui->gestureParam >= 0) touch(*ui, ui->gestureParam, false);  // closed mid-drag
+    ui->gestures.close(reportTo(*ui, 0));  // closed mid-drag
     if (ui->display) {
         obx::Guard guard;
         tarnelgui::dropWindow(ui->gui);
@@ -90,14 +80,14 @@ void destroyUi(Lv2Ui* ui) {
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
-    const void* parent = feature(features, LV2_UI__parent);
+    const void* parent = lv2Feature(features, LV2_UI__parent);
     if (!parent || !write) return nullptr;
     Lv2Ui* ui = new (std::nothrow) Lv2Ui;
     if (!ui) return nullptr;
     try {
         ui->write = write;
         ui->controller = controller;
-        ui->touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
+        ui->touch = static_cast<const LV2UI_Touch*>(lv2Feature(features, LV2_UI__touch));
         for (int i = 0; i < PARAM_COUNT; ++i) ui->values[i] = PD[i].def;
         bindCallables(*ui);
         obx::Guard guard;
@@ -114,7 +104,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2U
         ui->gui.needleDecay = ui->gui.plateDecay = ui->plateDecay;
         XMapWindow(ui->display, ui->gui.window);
         XFlush(ui->display);
-        if (auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
+        if (auto* resize = static_cast<const LV2UI_Resize*>(lv2Feature(features, LV2_UI__resize)))
             resize->ui_resize(resize->handle, int(w), int(h));
         *widget = reinterpret_cast<LV2UI_Widget>(uintptr_t(ui->gui.window));
     } catch (...) {

@@ -49,6 +49,12 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
     return true;
 }
 
+double coreMeterDecay(const Core& c) {
+    return c.active.load() ? c.currentDecay.load() : c.values[P_DECAY].load();
+}
+
+bool coreDamperLit(const Core& c) { return c.active.load() && c.damperMoving.load(); }
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -38,6 +38,10 @@ struct Core {
 bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames);
 // [main-thread] Stops the worker and drops the engine.
 void coreStop(Core& c);
+// [any thread] What the editor's meter shows: the decay the plate has now while active,
+// the parameter's value otherwise; and whether the damper lamp is lit.
+double coreMeterDecay(const Core& c);
+bool coreDamperLit(const Core& c);
 // [audio-thread] One block: inL/inR (n frames, at most the scratch size) through the
 // engine into outL/outR. False when the plate is parked (the output is silence, not
 // written). inR is only read when stereoIn.

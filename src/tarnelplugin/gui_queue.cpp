@@ -3,6 +3,18 @@
 #include "host.h"
 #include "params.h"
 
+namespace {
+
+// [queueMutex held] Queues one step of the editor's framing for the host.
+auto queueTo(Plugin& p, double v) {
+    return [&p, v](int32_t id, tarnelgui::Edit e) {
+        const int32_t kind = e == tarnelgui::Edit::Value ? GUI_VALUE : e == tarnelgui::Edit::Begin ? GUI_BEGIN : GUI_END;
+        p.guiEvents.push_back({id, kind == GUI_VALUE ? v : 0, kind});
+    };
+}
+
+}  // namespace
+
 void editorSetValue(Plugin& p, int32_t id, double value) {
     const double v = clampToRow(id, value);
     if (v == p.values[id].load()) return;
@@ -11,13 +23,7 @@ void editorSetValue(Plugin& p, int32_t id, double value) {
     if (id == P_DECAY && p.worker) p.worker->request(v, true);
     {
         std::lock_guard<std::mutex> lock(p.queueMutex);
-        if (id == p.gestureParam) {
-            p.guiEvents.push_back({id, v, GUI_VALUE});
-        } else {
-            p.guiEvents.push_back({id, 0, GUI_BEGIN});
-            p.guiEvents.push_back({id, v, GUI_VALUE});
-            p.guiEvents.push_back({id, 0, GUI_END});
-        }
+        p.gestures.value(id, queueTo(p, v));
     }
     requestFlush(p);
 }
@@ -26,28 +32,15 @@ void editorGesture(Plugin& p, int32_t id, bool begin) {
     if (uint32_t(id) >= PARAM_COUNT) return;
     {
         std::lock_guard<std::mutex> lock(p.queueMutex);
-        const int32_t open = p.gestureParam;
-        if (begin) {
-            if (open >= 0) p.guiEvents.push_back({open, 0, GUI_END});
-            p.gestureParam = id;
-            p.guiEvents.push_back({id, 0, GUI_BEGIN});
-        } else {
-            if (id != open) return;
-            p.gestureParam = -1;
-            p.guiEvents.push_back({id, 0, GUI_END});
-        }
+        if (!p.gestures.gesture(id, begin, queueTo(p, 0))) return;
     }
     requestFlush(p);
 }
 
 void editorClosed(Plugin& p) {
-    int32_t id;
     {
         std::lock_guard<std::mutex> lock(p.queueMutex);
-        id = p.gestureParam;
-        if (id < 0 || id >= PARAM_COUNT) return;
-        p.gestureParam = -1;
-        p.guiEvents.push_back({id, 0, GUI_END});
+        if (!p.gestures.close(queueTo(p, 0))) return;
     }
     requestFlush(p);
 }

@@ -10,6 +10,7 @@
 
 #include "../clap/clap_abi.h"
 #include "core.h"
+#include "gestures.h"
 #include "gui_host.h"
 
 struct _XDisplay;
@@ -36,10 +37,10 @@ struct Plugin : Core {
     tarnelgui::Gui* gui = nullptr;  // owned; freed by the editor teardown
     _XDisplay* display = nullptr;   // the editor's connection, open from the first create to destruction
     clap_id timerId = CLAP_INVALID_ID;
-    std::mutex queueMutex;  // guards guiEvents and gestureParam
+    std::mutex queueMutex;  // guards guiEvents and gestures
     std::recursive_mutex guiMutex;
     std::deque<GuiEv> guiEvents;
-    int32_t gestureParam = -1;
+    tarnelgui::GestureFrame gestures;  // the editor's open gesture
     double guiW = 1400;
     double guiH = 0;
     tarnelgui::EngineFeed feed;  // the editor's status line and meter

@@ -11,9 +11,7 @@ namespace {
 
 // [main-thread, guiMutex held]
 void publishStatus(Plugin& p, tarnelgui::Gui& g) {
-    const bool active = p.active.load();
-    p.feed.follow(g, p.cpuLoad.load(), p.sampleRate, p.idle.load(),
-                  active ? p.currentDecay.load() : p.values[P_DECAY].load(), active && p.damperMoving.load());
+    p.feed.follow(g, p.cpuLoad.load(), p.sampleRate, p.idle.load(), coreMeterDecay(p), coreDamperLit(p));
 }
 
 // [main-thread]

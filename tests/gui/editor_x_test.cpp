@@ -11,6 +11,7 @@
 #include "gui_queue.h"
 #include "obx.h"
 #include "params.h"
+#include "pointer_events.h"
 #include "test_host.h"
 
 using namespace testhost;
@@ -86,23 +87,9 @@ struct XHost : ::testing::Test {
     }
     // Pointer positions in panel units; the editor is 1400 pixels wide.
     void button(int type, double px, double py, unsigned button, Time time = 1000) {
-        XEvent ev{};
-        ev.xbutton.type = type;
-        ev.xbutton.x = int(std::lround(px * 0.7));
-        ev.xbutton.y = int(std::lround(py * 0.7));
-        ev.xbutton.button = button;
-        ev.xbutton.time = time;
-        ev.xbutton.same_screen = True;
-        send(ev, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+        send(pointer::button(type, px, py, button, time), type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
     }
-    void move(double px, double py) {
-        XEvent ev{};
-        ev.xmotion.type = MotionNotify;
-        ev.xmotion.x = int(std::lround(px * 0.7));
-        ev.xmotion.y = int(std::lround(py * 0.7));
-        ev.xmotion.same_screen = True;
-        send(ev, PointerMotionMask);
-    }
+    void move(double px, double py) { send(pointer::motion(px, py), PointerMotionMask); }
     // What the host receives at its next flush: "b2 v2=40 e2".
     std::string flushed() {
         OutputEvents out;

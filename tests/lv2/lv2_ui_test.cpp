@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lv2_ports.h"
+#include "pointer_events.h"
 
 namespace {
 
@@ -93,24 +94,12 @@ struct UiHost : ::testing::Test {
             XSync(d, False);
         }
     }
+    // Positions in panel units; the editor is 1400 pixels wide.
     void button(int type, double px, double py, unsigned b, bool expectWrite) {
-        XEvent ev{};
-        ev.xbutton.type = type;
-        ev.xbutton.x = int(std::lround(px * 0.7));  // the editor is 1400 pixels wide
-        ev.xbutton.y = int(std::lround(py * 0.7));
-        ev.xbutton.button = b;
-        ev.xbutton.time = 1000;
-        ev.xbutton.same_screen = True;
-        send(ev, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, expectWrite);
+        send(pointer::button(type, px, py, b, 1000), type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+             expectWrite);
     }
-    void move(double px, double py) {
-        XEvent ev{};
-        ev.xmotion.type = MotionNotify;
-        ev.xmotion.x = int(std::lround(px * 0.7));
-        ev.xmotion.y = int(std::lround(py * 0.7));
-        ev.xmotion.same_screen = True;
-        send(ev, PointerMotionMask, true);
-    }
+    void move(double px, double py) { send(pointer::motion(px, py), PointerMotionMask, true); }
 };
 
 }  // namespace
