@@ -1,5 +1,5 @@
 // Engine load at 48 kHz as a percentage of one core, for host blocks of 64, 256 and
-// 1024 samples: steady state, and during a switch (two IR sets live); zita-convolver
+// 1024 samples: steady state, and through switches (two IR sets live); zita-convolver
 // with the same 8-second stereo response as the peer, in the same run. Load is the
 // process's CPU time (all threads) over the audio's duration.
 #include <zita-convolver.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ir_job.h"
+#include "response_cache.h"
 #include "reverb.h"
 
 namespace {
@@ -33,24 +34,37 @@ std::vector<float> noise(size_t n) {
     return v;
 }
 
-double engineLoad(tarnel::Reverb& e, int block, bool twoSets) {
-    if (twoSets) {  // hold a switch open: both sets are processed every sample
-        e.setLive[1] = true;
-        e.fadeWait = 1 << 30;
+// Keeps one switch after another under way: whenever the engine can take a new set it
+// gets the other of two, so that two sets run nearly all the time, catching up included.
+struct SwitchFeeder {
+    tarnel::IRSetPtr sets[2];
+    int next = 0;
+    void feed(tarnel::Reverb& e) {
+        if (e.busy()) return;
+        e.pendingSet = sets[next];
+        e.pendingDecay = 2.0;
+        e.pending = true;
+        next ^= 1;
     }
+};
+
+double engineLoad(tarnel::Reverb& e, int block, SwitchFeeder* feeder) {
     const tarnel::Setting s = {0.357, 0.3, 0.5, 0, 0};
     const std::vector<float> in = noise(size_t(block));
     std::vector<float> l(static_cast<size_t>(block)), r(static_cast<size_t>(block));
     const long blocks = long(SECONDS * RATE / block);
-    for (int i = 0; i < 200; ++i) e.process(in.data(), nullptr, l.data(), r.data(), block, s);
+    auto run = [&] {
+        if (feeder) feeder->feed(e);
+        e.process(in.data(), nullptr, l.data(), r.data(), block, s);
+    };
+    for (int i = 0; i < 200; ++i) run();
     double load = 1e9;
     for (int t = 0; t < TRIES; ++t) {
         const double t0 = cpuSeconds();
-        for (long i = 0; i < blocks; ++i) e.process(in.data(), nullptr, l.data(), r.data(), block, s);
+        for (long i = 0; i < blocks; ++i) run();
         load = std::min(load, (cpuSeconds() - t0) / (blocks * block / RATE));
     }
-    e.setLive[1] = false;
-    e.fadeWait = 0;
+    while (e.busy()) e.process(in.data(), nullptr, l.data(), r.data(), block, s);
     return 100 * load;
 }
 
@@ -96,11 +110,12 @@ int main() {
     job.start(2.0);
     job.work(9223372036854775807L);
 
+    SwitchFeeder feeder{{e.sets[0], tarnel::ResponseCache::shared().get(RATE, 2.5)}};
     std::printf("load at 48 kHz, %% of one core (best of %d tries of %g s of audio)\n\n", TRIES, SECONDS);
     std::printf("block   tarnel steady   tarnel two sets   zita-convolver\n");
     for (int block : {64, 256, 1024}) {
-        const double steady = engineLoad(e, block, false);
-        const double two = engineLoad(e, block, true);
+        const double steady = engineLoad(e, block, nullptr);
+        const double two = engineLoad(e, block, &feeder);
         const double zita = zitaLoad(job.outL, job.outR, block);
         std::printf("%5d   %12.3f   %15.3f   %14.3f\n", block, steady, two, zita);
     }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "params.h"
+#include "response_cache.h"
 #include "test_host.h"
 
 using namespace testhost;
@@ -28,12 +29,12 @@ void fill(AudioBlock& b, long& t) {
         b.in32(0)[i] = b.in32(1)[i] = float(0.3 * std::sin(2 * M_PI * 441 * t / 48000.0));
 }
 
+// With `twoSets`, one switch after another is kept under way (between the engine's set
+// and a second response), so that two sets run nearly all the time.
 double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets) {
-    const int other = 1 - p.engine->activeSet;
-    if (twoSets) {  // hold a switch open: both sets are processed every sample
-        p.engine->setLive[other] = true;
-        p.engine->fadeWait = 1 << 30;
-    }
+    tarnel::Reverb& e = *p.engine;
+    const tarnel::IRSetPtr sets[2] = {e.sets[e.activeSet], tarnel::ResponseCache::shared().get(e.rate, 2.5)};
+    int next = 1;
     AudioBlock b(2, 2, 256);
     long t = 0;
     const int blocks = int(4 * 48000 / 256);
@@ -41,13 +42,21 @@ double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets) {
     for (int tries = 0; tries < 5; ++tries) {
         const double c0 = threadCpu();
         for (int i = 0; i < blocks; ++i) {
+            if (twoSets && !e.busy()) {
+                e.pendingSet = sets[next];
+                e.pendingDecay = e.activeDecay;
+                e.pending = true;
+                next ^= 1;
+            }
             fill(b, t);
             plugin->process(plugin, &b.process);
         }
         best = std::min(best, (threadCpu() - c0) / (blocks * 256 / 48000.0));
     }
-    p.engine->setLive[other] = false;
-    p.engine->fadeWait = 0;
+    while (e.busy()) {
+        fill(b, t);
+        plugin->process(plugin, &b.process);
+    }
     return 100 * best;
 }
 

@@ -1,12 +1,13 @@
 // The cost of each process call through decay changes, as a real-time host sees it:
 // 48 kHz, blocks of 256 paced in real time, one instance, twenty changes to decays not
-// yet cached (so the worker synthesises each one meanwhile). Compared with the median
-// call of steady processing.
+// yet cached (so the worker synthesises each one meanwhile), each at a random moment.
+// Compared with the median call of steady processing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -60,7 +61,14 @@ int main() {
     }
 
     std::vector<double> during, toFade;
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> phase(0, 63);
     for (int change = 0; change < 20; ++change) {
+        // Events at random places in the tail's longest cycle (64 blocks), as a host's are.
+        for (int i = phase(gen); i > 0; --i) {
+            steady.push_back(call());
+            std::this_thread::sleep_until(next += pace);
+        }
         const double decay = 1.05 + 0.13 * change;
         InputEvents ev;
         ev.value(P_DECAY, decay);

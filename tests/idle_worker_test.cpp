@@ -106,7 +106,7 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     EXPECT_EQ(w.ready.load(), 0);
     EXPECT_TRUE(e.setLive[1]);  // taken and installed in the same block
     EXPECT_EQ(e.incomingDecay, 3.0);
-    EXPECT_EQ(e.fadeWait, 2);
+    EXPECT_TRUE(e.fadeWaiting);
     EXPECT_TRUE(l.p.damperMoving.load());
 }
 
@@ -171,7 +171,7 @@ TEST(Figures, current_decay_follows_the_crossfade) {
     b.in32(0)[0] = 0.1f;
     double lastShown = 2.0;
     bool between = false;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {  // the tail's readiness (up to two cycles of 16384) and the fade
         l.block(b);
         const double shown = l.p.currentDecay.load();
         EXPECT_GE(shown, lastShown);

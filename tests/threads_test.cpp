@@ -88,8 +88,10 @@ TEST(Threads, activations_and_a_worker_share_the_response_cache) {
 
     const tarnel::IRSet& a = *rec(twins[0]).engine->sets[0];
     const tarnel::IRSet& b = *rec(twins[1]).engine->sets[0];
-    ASSERT_EQ(a.longSpec.size(), b.longSpec.size());
-    EXPECT_TRUE(std::equal(a.longSpec.begin(), a.longSpec.end(), b.longSpec.begin()));
+    for (int t = 0; t < tarnel::TAIL_TIERS; ++t) {
+        ASSERT_EQ(a.tailSpec[t].size(), b.tailSpec[t].size());
+        EXPECT_TRUE(std::equal(a.tailSpec[t].begin(), a.tailSpec[t].end(), b.tailSpec[t].begin()));
+    }
     EXPECT_TRUE(std::equal(a.shortSpec.begin(), a.shortSpec.end(), b.shortSpec.begin()));
 
     Worker& w = *rec(busy).worker;

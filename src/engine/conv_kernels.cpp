@@ -20,8 +20,9 @@ void cmacSum(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_
     KERNELS.cmacSum(acc, x, h, parts, n, keep);
 }
 
-void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep) {
-    KERNELS.cmacSumHalfX(acc, x, h, parts, n, keep);
+void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n,
+                  int32_t from, int32_t to, bool keep) {
+    KERNELS.cmacSumHalfX(acc, x, h, parts, n, from, to, keep);
 }
 
 void dot256(const float* tapsL, const float* tapsR, const float* newest, float current, float& outL, float& outR) {
@@ -47,6 +48,10 @@ void transformPermutedPart(const Fft& f, cfloat* x, int32_t part, int32_t parts,
 
 void finishPermuted(const Fft& f, cfloat* x, int32_t parts, bool inverse) {
     KERNELS.laterStages(x, f.n, f.bits - log2Of(parts), f.bits, f.stageTw.data(), inverse);
+}
+
+void stageSpan(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
+    KERNELS.stageSpan(x, stage, from, to, f.stageTw.data(), inverse);
 }
 
 void transform(const Fft& f, cfloat* x, bool inverse) {

@@ -10,8 +10,10 @@ namespace tarnel::conv {
 void cmacSum(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep);
 
 // The same when every x[p] is the spectrum of a real signal stored as bins 0 .. n/2 only
-// (bin k above n/2 is the conjugate of bin n - k); n a multiple of 512.
-void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n, bool keep);
+// (bin k above n/2 is the conjugate of bin n - k), for bins from .. to-1 (multiples of
+// 256; n a multiple of 512).
+void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, int32_t parts, int32_t n,
+                  int32_t from, int32_t to, bool keep);
 
 // Both channels of a 256-tap FIR at once: sum of taps[k] * newest[-k] for k < 256, where
 // newest[0] is `current` (its slot in memory is not read).
@@ -29,6 +31,9 @@ void transformPermuted(const Fft& f, cfloat* x, bool inverse);
 // result is bit for bit the one transformPermuted gives.
 void transformPermutedPart(const Fft& f, cfloat* x, int32_t part, int32_t parts, bool inverse);
 void finishPermuted(const Fft& f, cfloat* x, int32_t parts, bool inverse);
+// Butterflies from .. to-1 (multiples of 4) of one of those remaining stages: a stage
+// may itself run in pieces.
+void stageSpan(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse);
 // x[rev[i]] = (real[i], 0) and x[rev[i]] = src[i], for i < n (or for from <= i < to).
 void loadPermuted(const Fft& f, cfloat* x, const float* real);
 void copyPermuted(const Fft& f, cfloat* x, const cfloat* src);

@@ -7,30 +7,6 @@
 
 namespace tarnel {
 
-void Partitioner::configure(int32_t length) {
-    len = length;
-    index = stage = 0;
-    busy = false;
-    srcL.assign(size_t(len), 0.0f);
-    srcR.assign(size_t(len), 0.0f);
-    shortFft.build(SHORT_FFT);
-    longFft.build(LONG_FFT);
-    out.directL.assign(DIRECT_TAPS, 0.0f);
-    out.directR.assign(DIRECT_TAPS, 0.0f);
-    out.shortSpec.assign(size_t(SHORT_PARTS) * SHORT_FFT, cfloat(0, 0));
-    out.longCount = longPartitions(len);
-    out.longSpec.assign(size_t(out.longCount) * LONG_FFT, cfloat(0, 0));
-}
-
-void Partitioner::start(std::vector<float>& left, std::vector<float>& right, double irDecay) {
-    srcL.swap(left);  // the caller gets the previous IR's buffers back
-    srcR.swap(right);
-    index = 0;
-    stage = 0;
-    decay = irDecay;
-    busy = true;
-}
-
 namespace {
 
 // A response as left + i*right per sample, from two channels or packed already.
@@ -64,71 +40,34 @@ std::shared_ptr<IRSet> partitionWhole(const Source& ir, int32_t len, int threads
         set->directL[size_t(k)] = ir(k).real();
         set->directR[size_t(k)] = ir(k).imag();
     }
-    set->longCount = longPartitions(len);
     set->shortSpec.resize(size_t(SHORT_PARTS) * SHORT_FFT);
-    set->longSpec.resize(size_t(set->longCount) * LONG_FFT);
-    Fft shortFft, longFft;
+    Fft shortFft, tailFft[TAIL_TIERS];
     shortFft.build(SHORT_FFT);
-    longFft.build(LONG_FFT);
-    // Task 0: every short partition; then one task per long partition.
-    runTasks(threads, 1 + set->longCount, [&](int task) {
+    // Task 0: every short partition; then one task per tail partition, tier by tier.
+    int32_t firstTask[TAIL_TIERS + 1] = {1};
+    for (int t = 0; t < TAIL_TIERS; ++t) {
+        set->tailCount[t] = tailPartitions(t, len);
+        set->tailSpec[t].resize(size_t(set->tailCount[t]) * size_t(2 * TAIL_BLOCK[t]));
+        tailFft[t].build(2 * TAIL_BLOCK[t]);
+        firstTask[t + 1] = firstTask[t] + set->tailCount[t];
+    }
+    runTasks(threads, firstTask[TAIL_TIERS], [&](int task) {
         if (task == 0) {
             for (int32_t p = 0; p < SHORT_PARTS; ++p)
                 fillPartition(&set->shortSpec[size_t(p) * SHORT_FFT], ir, len, SHORT_BLOCK * (p + 1), SHORT_BLOCK,
                               shortFft);
             return;
         }
-        const int32_t p = task - 1;
-        fillPartition(&set->longSpec[size_t(p) * LONG_FFT], ir, len, LONG_START + LONG_BLOCK * p, LONG_BLOCK, longFft);
+        int t = 0;
+        while (task >= firstTask[t + 1]) ++t;
+        const int32_t p = task - firstTask[t], block = TAIL_BLOCK[t];
+        fillPartition(&set->tailSpec[t][size_t(p) * size_t(2 * block)], ir, len, tailStart(t) + block * p, block,
+                      tailFft[t]);
     });
     return set;
 }
 
 }  // namespace
-
-void Partitioner::makeShort(int32_t p) {
-    fillPartition(&out.shortSpec[size_t(p) * SHORT_FFT], Channels{srcL.data(), srcR.data()}, len, SHORT_BLOCK * (p + 1), SHORT_BLOCK,
-                  shortFft);
-}
-
-void Partitioner::makeLong(int32_t p) {
-    fillPartition(&out.longSpec[size_t(p) * LONG_FFT], Channels{srcL.data(), srcR.data()}, len, LONG_START + LONG_BLOCK * p, LONG_BLOCK,
-                  longFft);
-}
-
-bool Partitioner::work(long budget) {
-    if (!busy) return true;
-    if (budget <= 0) return false;
-    if (stage == 0) {
-        // Samples past the IR's end count as zero here too.
-        for (int32_t k = 0; k < DIRECT_TAPS; ++k) {
-            out.directL[size_t(k)] = k < len ? srcL[size_t(k)] : 0.0f;
-            out.directR[size_t(k)] = k < len ? srcR[size_t(k)] : 0.0f;
-        }
-        index = 0;
-        stage = 1;
-    }
-    if (stage == 1) {
-        while (index < SHORT_PARTS) {
-            makeShort(index);
-            ++index;
-            budget -= SHORT_COST;
-            if (index < SHORT_PARTS && budget <= 0) return false;
-        }
-        stage = 2;
-        index = 0;
-        if (budget <= 0) return false;
-    }
-    while (index < out.longCount) {
-        makeLong(index);
-        ++index;
-        budget -= LONG_COST;
-        if (index >= out.longCount) break;
-        if (budget <= 0) return false;
-    }
-    busy = false;
-    return true;
-}
 
 std::shared_ptr<IRSet> partitionResponse(const float* left, const float* right, int32_t len, int threads) {
     return partitionWhole(Channels{left, right}, len, threads);

@@ -5,8 +5,8 @@
 
 #include "fft.h"
 #include "ir_set.h"
-#include "long_plan.h"
 #include "setting.h"
+#include "tail_tier.h"
 
 namespace tarnel {
 
@@ -14,38 +14,29 @@ namespace tarnel {
 inline constexpr double BASSCUT[4] = {20, 100, 200, 400};
 
 // The real-time engine: zero-latency partitioned convolution with the plate's stereo IR
-// (256 direct taps, 31 short partitions of 256, long partitions of 4096), two shared IR
-// sets with a click-free switch, pre-delay, bass cut, mix and output, and a rate reduction for
-// host rates of 88 kHz and above. Everything is sized when it is built; processing
-// never allocates.
+// (256 direct taps, 31 short partitions of 256, then the tail tiers' partitions of 4096 and
+// 16384), two shared IR sets with a click-free switch, pre-delay, bass cut, mix and
+// output, and a rate reduction for host rates of 88 kHz and above. Everything is sized
+// when it is built; processing never allocates.
 class Reverb {
 public:
-    // Transforms.
-    Fft shortFft, longFft;
-    int32_t longFdlLen = 0;
+    static constexpr int32_t CYCLE_BLOCKS = 16;  // blocks of the first tail tier's cycle
 
     // Convolution working state.
+    Fft shortFft;
     std::vector<float> directHist;  // 512: every sample at directPos and directPos + 256
     int32_t directPos = 0;
     std::vector<float> shortIn;     // 512: previous block, current block
-    std::vector<float> longIn;      // 8192: previous cycle, current cycle
     int32_t blockPos = 0;           // samples into the current 256-sample block
-    int32_t longStep = 0;           // blocks into the current long cycle of 16
+    int32_t cycleStep = 0;          // blocks into the current cycle of 16
     std::vector<cfloat> shortFdl;   // ring of 31 short input spectra
-    // Ring of longFdlLen long input spectra. The input is real, so its spectrum is
-    // Hermitian: bins 0 .. 4096 are kept and the rest follow as conjugates.
-    BigVec<cfloat> longFdl;
-    int32_t shortFdlPos = 0, longFdlPos = 0;  // newest slot; the rings run backwards
-    std::vector<cfloat> shortAcc[2], longAcc[2];
+    int32_t shortFdlPos = 0;        // newest slot; the ring runs backwards
+    std::vector<cfloat> shortAcc[2];
     std::vector<cfloat> shortWork;
-    // The long tier's transforms run in pieces through the next cycle (longPlan): the
-    // window being gathered (bit-reversed, filled block by block), the window of the
-    // cycle that ended (being transformed), and each set's inverse.
-    std::vector<cfloat> longLoad, longFwd, longInv[2];
-    LongPlan longPlan;
-    std::vector<float> shortOut[2][2];     // [set][channel]: played during the current block
-    std::vector<float> longOutPlay[2][2];  // played during the current long cycle
-    std::vector<float> longOutNext[2][2];  // prepared for the next long cycle
+    std::vector<float> shortOut[2][2];  // [set][channel]: played during the current block
+    // The tiers that hold part of the response (tailTiers of them, the first ones).
+    TailTier tails[TAIL_TIERS];
+    int32_t tailTiers = 0;
 
     // IR sets: shared, read-only, made off the audio thread (the cache, the worker).
     IRSetPtr sets[2];
@@ -69,7 +60,9 @@ public:
     // IR switching.
     int32_t activeSet = 0;
     bool fading = false;
-    int32_t fadeWait = 0;  // long-cycle ends still to pass before the crossfade
+    // An installed set waits for its tail tiers: the crossfade starts at the first cycle
+    // end at which every tier plays the set's own output.
+    bool fadeWaiting = false;
     int32_t fadeLen = 0;
     int32_t fadePos = 0;
     double activeDecay = 0, incomingDecay = 0;
@@ -110,13 +103,11 @@ public:
     void clearHistory();
 
     // Engine busy: a new IR still to fade in.
-    bool busy() const { return pending || fading || fadeWait != 0; }
+    bool busy() const { return pending || fading || fadeWaiting; }
 
 private:
     void blockEnd(const bool processed[2]);
-    void runLongTasks(const bool processed[2]);
-    void runSetTask(int s, const LongTask& t);
-    void longProducts(int s, int32_t from, int32_t to);
+    bool incomingReady() const;
     void designFilter(int32_t m);
     void installPending();
     void takeTargets(const Setting& setting, double& mix, double& gain);

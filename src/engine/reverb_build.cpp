@@ -81,29 +81,20 @@ void Reverb::configure(double sampleRate) {
     const int32_t len = irLen;
 
     shortFft.build(SHORT_FFT);
-    longFft.build(LONG_FFT);
-    longFdlLen = len <= 12288 ? 1 : (len - 4097) / 4096;
     directHist.assign(2 * DIRECT_TAPS, 0.0f);
     shortIn.assign(SHORT_FFT, 0.0f);
-    longIn.assign(LONG_FFT, 0.0f);
     shortFdl.assign(size_t(SHORT_PARTS) * SHORT_FFT, cfloat(0, 0));
-    longFdl.assign(size_t(longFdlLen) * LONG_FDL_BINS, cfloat(0, 0));
     for (int s = 0; s < 2; ++s) {
         shortAcc[s].assign(SHORT_FFT, cfloat(0, 0));
-        longAcc[s].assign(LONG_FFT, cfloat(0, 0));
-        for (int c = 0; c < 2; ++c) {
-            shortOut[s][c].assign(SHORT_BLOCK, 0.0f);
-            longOutPlay[s][c].assign(LONG_BLOCK, 0.0f);
-            longOutNext[s][c].assign(LONG_BLOCK, 0.0f);
-        }
+        for (int c = 0; c < 2; ++c) shortOut[s][c].assign(SHORT_BLOCK, 0.0f);
     }
     shortWork.assign(SHORT_FFT, cfloat(0, 0));
-    longLoad.assign(LONG_FFT, cfloat(0, 0));
-    longFwd.assign(LONG_FFT, cfloat(0, 0));
-    longInv[0].assign(LONG_FFT, cfloat(0, 0));
-    longInv[1].assign(LONG_FFT, cfloat(0, 0));
-    longPlan.build(longPartitions(len));
-    directPos = blockPos = longStep = shortFdlPos = longFdlPos = 0;
+    tailTiers = 0;
+    while (tailTiers < TAIL_TIERS && tailPartitions(tailTiers, len) > 0) {
+        tails[tailTiers].configure(tailTiers, len);
+        ++tailTiers;
+    }
+    directPos = blockPos = cycleStep = shortFdlPos = 0;
 
     sets[0] = sets[1] = pendingSet = nullptr;
     setLive[0] = setLive[1] = false;
@@ -111,7 +102,7 @@ void Reverb::configure(double sampleRate) {
     pendingDecay = 0;
     activeSet = 0;
     fading = false;
-    fadeWait = 0;
+    fadeWaiting = false;
     fadePos = 0;
     // At least one sample, so that a crossfade at an absurdly low rate still ends.
     fadeLen = std::max<int32_t>(1, int32_t(std::lround(0.1 * rate)));
@@ -146,9 +137,12 @@ void Reverb::install(IRSetPtr set, double decay) {
 }
 
 bool Reverb::fits(const IRSet& set) const {
-    return set.longCount == longPartitions(irLen) && set.directL.size() == size_t(DIRECT_TAPS) &&
-           set.directR.size() == size_t(DIRECT_TAPS) && set.shortSpec.size() == size_t(SHORT_PARTS) * SHORT_FFT &&
-           set.longSpec.size() == size_t(set.longCount) * LONG_FFT;
+    for (int t = 0; t < TAIL_TIERS; ++t)
+        if (set.tailCount[t] != tailPartitions(t, irLen) ||
+            set.tailSpec[t].size() != size_t(set.tailCount[t]) * size_t(2 * TAIL_BLOCK[t]))
+            return false;
+    return set.directL.size() == size_t(DIRECT_TAPS) && set.directR.size() == size_t(DIRECT_TAPS) &&
+           set.shortSpec.size() == size_t(SHORT_PARTS) * SHORT_FFT;
 }
 
 }  // namespace tarnel

@@ -23,12 +23,13 @@ float toSample(double v) { return float(std::clamp(v, -double(FLT_MAX), double(F
 // Installs a pending set in the slot that is not heard, once no switch is under way; the
 // wet path then counts down to the crossfade.
 void Reverb::installPending() {
-    if (!pending || fading || fadeWait != 0) return;
+    if (!pending || fading || fadeWaiting) return;
     const int g = 1 - activeSet;
     sets[g].swap(pendingSet);  // the replaced set waits in pendingSet for the owner to take away
     pending = false;
     setLive[g] = true;
-    fadeWait = 2;
+    for (int32_t t = 0; t < tailTiers; ++t) tails[t].startSet(g);
+    fadeWaiting = true;
     fadePos = 0;
     incomingDecay = pendingDecay;
 }

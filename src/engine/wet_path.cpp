@@ -1,4 +1,4 @@
-// The wet path, one engine sample at a time: pre-delay, the three-tier convolution, the
+// The wet path, one engine sample at a time: pre-delay, the partitioned convolution, the
 // crossfade between IR sets and the bass-cut high-pass.
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
 
     bool processed[2];
     processed[activeSet] = setLive[activeSet];
-    processed[1 - activeSet] = (fading || fadeWait > 0) && setLive[1 - activeSet];
+    processed[1 - activeSet] = (fading || fadeWaiting) && setLive[1 - activeSet];
 
     // The direct taps read the current sample from a register; it is stored afterwards.
     float oL[2] = {0, 0}, oR[2] = {0, 0};
@@ -35,24 +35,31 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
         float dl, dr;
         conv::dot256(sets[s]->directL.data(), sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS], v,
                      dl, dr);
-        const size_t longAt = size_t(SHORT_BLOCK * longStep + blockPos);
-        oL[s] = dl + shortOut[s][0][size_t(blockPos)] + longOutPlay[s][0][longAt];
-        oR[s] = dr + shortOut[s][1][size_t(blockPos)] + longOutPlay[s][1][longAt];
+        oL[s] = dl + shortOut[s][0][size_t(blockPos)];
+        oR[s] = dr + shortOut[s][1][size_t(blockPos)];
+        for (int32_t t = 0; t < tailTiers; ++t) {
+            const size_t at = size_t(tails[t].playIndex(blockPos));
+            oL[s] += tails[t].outPlay[s][0][at];
+            oR[s] += tails[t].outPlay[s][1][at];
+        }
     }
     directHist[size_t(directPos)] = v;
     directHist[size_t(directPos) + DIRECT_TAPS] = v;
     directPos = (directPos + 1) & (DIRECT_TAPS - 1);
 
     shortIn[size_t(SHORT_BLOCK + blockPos)] = v;
-    longIn[size_t(LONG_BLOCK + SHORT_BLOCK * longStep + blockPos)] = v;
+    for (int32_t t = 0; t < tailTiers; ++t) tails[t].in[size_t(tails[t].inputIndex(blockPos))] = v;
     if (blockPos == SHORT_BLOCK - 1)
         blockEnd(processed);
     else
         ++blockPos;
 
-    // A long cycle ended with this sample: the incoming set's tiers are one cycle nearer
-    // to complete; at the second such end the crossfade starts, with this very sample.
-    if (fadeWait > 0 && blockPos == 0 && longStep == 0 && --fadeWait == 0) fading = true;
+    // A cycle ended with this sample: once every tier plays the incoming set's own output,
+    // the crossfade starts, with this very sample.
+    if (fadeWaiting && blockPos == 0 && cycleStep == 0 && incomingReady()) {
+        fadeWaiting = false;
+        fading = true;
+    }
 
     const int a = activeSet;
     double y[2] = {oL[a], oR[a]};
@@ -110,47 +117,29 @@ void Reverb::blockEnd(const bool processed[2]) {
     }
     std::copy(shortIn.begin() + SHORT_BLOCK, shortIn.end(), shortIn.begin());
 
-    // Long tier: this block's samples (and the previous cycle's at the same places) into
-    // the window being gathered, then this block's share of the cycle's work.
-    const int32_t at = SHORT_BLOCK * longStep;
-    for (int32_t j = at; j < at + SHORT_BLOCK; ++j) {
-        longLoad[size_t(longFft.rev[size_t(j)])] = cfloat(longIn[size_t(j)], 0);
-        longLoad[size_t(longFft.rev[size_t(LONG_BLOCK + j)])] = cfloat(longIn[size_t(LONG_BLOCK + j)], 0);
-    }
-    runLongTasks(processed);
-    if (++longStep < LongPlan::BLOCKS) return;
+    for (int32_t t = 0; t < tailTiers; ++t) tails[t].blockEnd(sets, processed);
+    if (++cycleStep == CYCLE_BLOCKS) cycleStep = 0;
+}
 
-    // The cycle ends: the prepared outputs are played from now on (the old ones are the
-    // next storage), and the gathered window goes to be transformed.
-    longStep = 0;
-    for (int s = 0; s < 2; ++s)
-        for (int c = 0; c < 2; ++c) longOutPlay[s][c].swap(longOutNext[s][c]);
-    longLoad.swap(longFwd);
-    std::copy(longIn.begin() + LONG_BLOCK, longIn.end(), longIn.begin());
+bool Reverb::incomingReady() const {
+    for (int32_t t = 0; t < tailTiers; ++t)
+        if (!tails[t].playing[1 - activeSet]) return false;
+    return true;
 }
 
 void Reverb::clearHistory() {
     auto zero = [](auto& v) { std::fill(v.begin(), v.end(), typename std::decay_t<decltype(v)>::value_type()); };
     zero(directHist);
     zero(shortIn);
-    zero(longIn);
     zero(shortFdl);
-    zero(longFdl);
-    zero(longLoad);
-    zero(longFwd);
     for (int s = 0; s < 2; ++s)
-        for (int c = 0; c < 2; ++c) {
-            zero(shortOut[s][c]);
-            zero(longOutPlay[s][c]);
-            zero(longOutNext[s][c]);
-        }
-    zero(longInv[0]);
-    zero(longInv[1]);
+        for (int c = 0; c < 2; ++c) zero(shortOut[s][c]);
+    for (int32_t t = 0; t < tailTiers; ++t) tails[t].clear();
     zero(decimHist);
     zero(interpHistL);
     zero(interpHistR);
     zero(preDelayLine);
-    directPos = blockPos = longStep = 0;
+    directPos = blockPos = cycleStep = 0;
     decimPos = interpPos = phase = 0;
     preDelayPos = 0;
     std::fill(upL, upL + 16, 0.0);

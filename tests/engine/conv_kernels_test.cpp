@@ -66,7 +66,9 @@ TEST(ConvKernels, both_versions_compute_the_same_sums) {
         }
         std::vector<cfloat> accFull(static_cast<size_t>(m)), accHalf(static_cast<size_t>(m));
         t->cmacSum(accFull.data(), xf, h, parts, m, false);
-        t->cmacSumHalfX(accHalf.data(), xh, h, parts, m, false);
+        // In two ranges, as the tail tiers' tasks run it.
+        t->cmacSumHalfX(accHalf.data(), xh, h, parts, m, 0, 256, false);
+        t->cmacSumHalfX(accHalf.data(), xh, h, parts, m, 256, m, false);
         for (int i = 0; i < m; ++i) {
             ASSERT_NEAR(accHalf[i].real(), accFull[i].real(), 1e-3) << i;
             ASSERT_NEAR(accHalf[i].imag(), accFull[i].imag(), 1e-3) << i;

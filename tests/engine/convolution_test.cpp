@@ -1,7 +1,9 @@
 // The wet path against a direct convolution computed here, and its parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "conv_kernels.h"
 #include "engine_fixture.h"
@@ -27,7 +29,7 @@ TEST(Convolution, equals_direct_convolution_across_every_tier_and_cycle) {
     const std::vector<float> irL = noise(16000, 1, 0.05f), irR = noise(16000, 2, 0.05f);
     auto e = engineWithIR(2000, [&](int k) { return irL[size_t(k)]; }, [&](int k) { return irR[size_t(k)]; });
     ASSERT_EQ(e->factor, 1);
-    ASSERT_EQ(e->sets[0]->longCount, 2);
+    ASSERT_EQ(e->sets[0]->tailCount[0], 2);
     e->bassCoef = 1.0;
     const std::vector<float> x = noise(20000, 3);
     const std::vector<double> refL = directConvolution(x, irL), refR = directConvolution(x, irR);
@@ -59,6 +61,77 @@ TEST(Convolution, an_impulse_reads_out_the_ir_with_zero_latency) {
             e->wetStep(k == 0 ? 1.0 : 0.0, l, r);
             ASSERT_NEAR(l, value(k, 1), 2e-6) << "offset " << offset << " sample " << k;
             ASSERT_NEAR(r, value(k, -1), 2e-6) << "offset " << offset << " sample " << k;
+        }
+    }
+}
+
+TEST(Convolution, marks_at_every_tier_boundary_and_the_end_read_out_exactly_anywhere_in_the_cycles) {
+    // At 8 kHz the response has 64000 samples: both tail tiers (6 partitions of 4096 from
+    // 8192, 2 of 16384 from 32768). The impulse comes at offsets across the second tier's
+    // cycle of 16384.
+    const int marks[] = {0,     255,   256,   8191,  8192,  12287, 12288, 32767,
+                         32768, 32769, 49151, 49152, 63998, 63999};
+    auto value = [&](int k, float sign) {
+        for (int m : marks)
+            if (k == m) return sign * (0.25f + k * 1e-6f);
+        return 0.0f;
+    };
+    for (int offset : {0, 1, 4095, 10000, 16383, 25000}) {
+        auto e = engineWithIR(8000, [&](int k) { return value(k, 1); }, [&](int k) { return value(k, -1); });
+        ASSERT_EQ(e->tailTiers, 2);
+        e->bassCoef = 1.0;
+        double l, r;
+        for (int i = 0; i < offset; ++i) e->wetStep(0, l, r);
+        for (int k = 0; k < 64100; ++k) {
+            e->wetStep(k == 0 ? 1.0 : 0.0, l, r);
+            ASSERT_NEAR(l, value(k, 1), 2e-6) << "offset " << offset << " sample " << k;
+            ASSERT_NEAR(r, value(k, -1), 2e-6) << "offset " << offset << " sample " << k;
+        }
+    }
+}
+
+TEST(Convolution, equals_direct_convolution_for_responses_of_every_length_at_both_ends_of_the_rates) {
+    // The smallest common rate and the largest engine rate (just under the rate reduction,
+    // 704 000 samples). Sparse responses keep the reference cheap: random taps, always the
+    // first and the last sample, over lengths that end in every tier.
+    for (double rate : {8000.0, 87999.0}) {
+        tarnel::Reverb probe;
+        probe.configure(rate);
+        const int32_t full = probe.irLen;
+        for (int32_t len : {300, 8193, 32769, 50000, full / 2, full}) {
+            SCOPED_TRACE(std::to_string(rate) + " Hz, " + std::to_string(len) + " samples");
+            std::mt19937 gen{uint32_t(len)};
+            std::uniform_int_distribution<int32_t> at(0, len - 1);
+            std::uniform_real_distribution<float> amp(-0.3f, 0.3f);
+            std::vector<float> irL(size_t(len), 0.0f), irR(size_t(len), 0.0f);
+            std::vector<int32_t> taps{0, len - 1};
+            for (int i = 0; i < 60; ++i) taps.push_back(at(gen));
+            for (int32_t k : taps) {
+                irL[size_t(k)] = amp(gen);
+                irR[size_t(k)] = amp(gen);
+            }
+            auto e = engineWithIR(
+                rate, [&](int k) { return k < len ? irL[size_t(k)] : 0.0f; },
+                [&](int k) { return k < len ? irR[size_t(k)] : 0.0f; });
+            e->bassCoef = 1.0;
+            const std::vector<float> x = noise(size_t(len) + 5000, 11);
+            std::vector<double> refL(x.size(), 0.0), refR(x.size(), 0.0);
+            std::sort(taps.begin(), taps.end());
+            taps.erase(std::unique(taps.begin(), taps.end()), taps.end());
+            for (int32_t k : taps)
+                for (size_t n = size_t(k); n < x.size(); ++n) {
+                    refL[n] += double(irL[size_t(k)]) * x[n - size_t(k)];
+                    refR[n] += double(irR[size_t(k)]) * x[n - size_t(k)];
+                }
+            double worst = 0, peak = 0;
+            for (size_t n = 0; n < x.size(); ++n) {
+                double l, r;
+                e->wetStep(x[n], l, r);
+                worst = std::max({worst, std::fabs(l - refL[n]), std::fabs(r - refR[n])});
+                peak = std::max({peak, std::fabs(refL[n]), std::fabs(refR[n])});
+            }
+            EXPECT_GT(peak, 0.5);
+            EXPECT_LT(worst, 2e-5 * peak);
         }
     }
 }

@@ -1,5 +1,7 @@
-// The budgeted partitioner.
+// Cutting a response into the direct taps, the short partitions and the tail tiers.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "conv_kernels.h"
 #include "engine_fixture.h"
@@ -10,85 +12,81 @@ using namespace enginetest;
 
 namespace {
 
-Partitioner started(int32_t len) {
-    Partitioner p;
-    p.configure(len);
-    std::vector<float> l = noise(size_t(len), 7), r = noise(size_t(len), 8);
-    p.start(l, r, 2.5);
-    return p;
+// Partition p of tier t (or of the short stage, t = -1) transformed back: the IR samples it
+// starts at, then zeros.
+std::vector<cfloat> backToTime(const IRSet& set, int t, int32_t p) {
+    const int32_t n = t < 0 ? SHORT_FFT : 2 * TAIL_BLOCK[t];
+    const cfloat* bins = t < 0 ? &set.shortSpec[size_t(p) * SHORT_FFT] : &set.tailSpec[t][size_t(p) * size_t(n)];
+    std::vector<cfloat> x(bins, bins + n);
+    Fft f;
+    f.build(n);
+    conv::transform(f, x.data(), true);
+    for (cfloat& v : x) v /= float(n);
+    return x;
 }
 
 }  // namespace
 
-TEST(Partitioner, idle_and_empty_budgets) {
-    Partitioner p;
-    p.configure(384000);
-    EXPECT_EQ(p.out.longCount, 92);
-    EXPECT_TRUE(p.work(0));
-    EXPECT_TRUE(p.work(-3));
-    EXPECT_TRUE(p.work(100));
-    p = started(384000);
-    EXPECT_FALSE(p.work(0));
-    EXPECT_FALSE(p.work(-1));
-    EXPECT_EQ(p.stage, 0);
-}
-
-TEST(Partitioner, budgets_and_stages) {
+TEST(Partitioner, tiers_take_the_partitions_that_reach_into_the_response) {
     struct Case {
-        long budget;
-        int32_t len;
-        bool done;
-        int32_t stage, index;
+        int32_t len, first, second;
     } cases[] = {
-        {1, 384000, false, 1, 1},            // direct taps (free) and short partition 0
-        {192000, 384000, false, 2, 2},       // all 31 short ones and 2 long ones
-        {192000, 16000, true, 2, 2},         // only 2 long partitions: finished
-        {31 * 2560, 384000, false, 2, 0},    // the last short one uses the budget up
-        {31 * 2560 + 1, 384000, false, 2, 1},
-        {31 * 2560, 8192, false, 2, 0},      // no long partitions: the next call finishes
-        {31 * 2560 + 57344, 12288, true, 2, 1},  // the last long one uses the budget up: done
+        {100, 0, 0},    {8192, 0, 0},   {8193, 1, 0},    {12288, 1, 0},      {12289, 2, 0},
+        {32768, 6, 0},  {32769, 6, 1},  {49152, 6, 1},   {49153, 6, 2},      {64000, 6, 2},
+        {352800, 6, 20}, {384000, 6, 22}, {704000, 6, 41},
     };
     for (const Case& c : cases) {
-        Partitioner p = started(c.len);
-        EXPECT_EQ(p.work(c.budget), c.done) << c.budget << " " << c.len;
-        EXPECT_EQ(p.stage, c.stage) << c.budget << " " << c.len;
-        EXPECT_EQ(p.index, c.index) << c.budget << " " << c.len;
-        EXPECT_EQ(p.busy, !c.done);
+        EXPECT_EQ(tailPartitions(0, c.len), c.first) << c.len;
+        EXPECT_EQ(tailPartitions(1, c.len), c.second) << c.len;
     }
-    Partitioner p = started(8192);
-    p.work(31 * 2560);
-    EXPECT_TRUE(p.work(1));
-    EXPECT_FALSE(p.busy);
+    const std::vector<float> l = noise(40000, 7);
+    const auto set = partitionResponse(l.data(), l.data(), 40000);
+    EXPECT_EQ(set->tailCount[0], 6);
+    EXPECT_EQ(set->tailCount[1], 1);
+    EXPECT_EQ(set->tailSpec[0].size(), size_t(6 * 8192));
+    EXPECT_EQ(set->tailSpec[1].size(), size_t(32768));
 }
 
 TEST(Partitioner, partitions_hold_the_transformed_ir_and_nothing_past_its_end) {
-    Partitioner p = started(12000);  // the one long partition is only partly inside the IR
-    std::vector<float> longerL = p.srcL, longerR = p.srcR;
-    while (!p.work(1)) {
-    }
-    EXPECT_EQ(p.out.directL[255], longerL[255]);
-    EXPECT_EQ(p.out.directR[0], longerR[0]);
-    // Partition 30 transforms back to IR samples 7936..8191 followed by zeros.
-    std::vector<cfloat> bins(p.out.shortSpec.begin() + 30 * 512, p.out.shortSpec.begin() + 31 * 512);
-    conv::transform(p.shortFft, bins.data(), true);
-    for (int j = 0; j < 512; ++j) {
-        const float wantL = j < 256 ? longerL[7936 + j] : 0.0f, wantR = j < 256 ? longerR[7936 + j] : 0.0f;
-        ASSERT_NEAR(bins[j].real() / 512, wantL, 1e-5) << j;
-        ASSERT_NEAR(bins[j].imag() / 512, wantR, 1e-5) << j;
-    }
-    std::vector<cfloat> tail(p.out.longSpec.begin(), p.out.longSpec.begin() + 8192);
-    conv::transform(p.longFft, tail.data(), true);
-    for (int j = 0; j < 8192; ++j) {
-        const float want = j < 12000 - 8192 ? longerL[8192 + j] : 0.0f;
-        ASSERT_NEAR(tail[j].real() / 8192, want, 1e-5) << j;
+    const int32_t len = 40000;  // the one partition of the second tier is only partly inside
+    const std::vector<float> l = noise(size_t(len), 7), r = noise(size_t(len), 8);
+    const auto set = partitionResponse(l.data(), r.data(), len);
+    EXPECT_EQ(set->directL[255], l[255]);
+    EXPECT_EQ(set->directR[0], r[0]);
+    struct Case {
+        int t;
+        int32_t p, first, count;  // partition p holds IR samples first .. first+count-1
+    } cases[] = {{-1, 30, 7936, 256}, {0, 0, 8192, 4096}, {0, 5, 28672, 4096}, {1, 0, 32768, len - 32768}};
+    for (const Case& c : cases) {
+        const std::vector<cfloat> x = backToTime(*set, c.t, c.p);
+        for (size_t j = 0; j < x.size(); ++j) {
+            const bool inside = int32_t(j) < c.count;
+            ASSERT_NEAR(x[j].real(), inside ? l[size_t(c.first) + j] : 0.0f, 1e-5) << c.t << " " << j;
+            ASSERT_NEAR(x[j].imag(), inside ? r[size_t(c.first) + j] : 0.0f, 1e-5) << c.t << " " << j;
+        }
     }
 }
 
 TEST(Partitioner, a_response_shorter_than_the_direct_taps_is_zero_padded) {
-    Partitioner p = started(100);
-    EXPECT_EQ(p.out.longCount, 0);
-    EXPECT_TRUE(p.work(1000000));
-    EXPECT_EQ(p.out.directL[99], p.srcL[99]);
-    EXPECT_EQ(p.out.directL[100], 0.0f);
-    EXPECT_EQ(p.out.directR[255], 0.0f);
+    const std::vector<float> l = noise(100, 7), r = noise(100, 8);
+    const auto set = partitionResponse(l.data(), r.data(), 100);
+    EXPECT_EQ(set->tailCount[0], 0);
+    EXPECT_EQ(set->directL[99], l[99]);
+    EXPECT_EQ(set->directL[100], 0.0f);
+    EXPECT_EQ(set->directR[255], 0.0f);
+}
+
+TEST(Partitioner, threads_and_packed_input_give_the_same_bits) {
+    const int32_t len = 100000;
+    const std::vector<float> l = noise(size_t(len), 9), r = noise(size_t(len), 10);
+    std::vector<cfloat> packed(static_cast<size_t>(len));
+    for (int32_t k = 0; k < len; ++k) packed[size_t(k)] = cfloat(l[size_t(k)], r[size_t(k)]);
+    const auto one = partitionResponse(l.data(), r.data(), len, 1);
+    const auto three = partitionResponse(packed.data(), len, 3);
+    EXPECT_EQ(0, std::memcmp(one->shortSpec.data(), three->shortSpec.data(), one->shortSpec.size() * sizeof(cfloat)));
+    for (int t = 0; t < TAIL_TIERS; ++t) {
+        ASSERT_EQ(one->tailSpec[t].size(), three->tailSpec[t].size());
+        EXPECT_EQ(0, std::memcmp(one->tailSpec[t].data(), three->tailSpec[t].data(),
+                                 one->tailSpec[t].size() * sizeof(cfloat)));
+    }
 }

@@ -14,33 +14,29 @@ using namespace tarnel;
 namespace {
 
 // The response as the plug-in made it before there was a cache: one budgeted job run in
-// slices, its two channels cut by the budgeted partitioner.
+// slices, its two channels cut on one thread.
 IRSet freshSet(double rate, double decay) {
     IRJob job;
     job.setup(rate);
     job.start(decay);
     while (!job.work(1048576)) {
     }
-    Partitioner part;
-    part.configure(job.irLen);
-    part.start(job.outL, job.outR, decay);
-    part.work(9223372036854775807L);
-    IRSet out;
-    out.swap(part.out);
-    return out;
+    return *partitionResponse(job.outL.data(), job.outR.data(), job.irLen, 1);
 }
 
 template <class V>
 bool sameBits(const V& a, const V& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
 }
 
 void expectSame(const IRSet& a, const IRSet& b, const char* what) {
-    EXPECT_EQ(a.longCount, b.longCount) << what;
     EXPECT_TRUE(sameBits(a.directL, b.directL)) << what;
     EXPECT_TRUE(sameBits(a.directR, b.directR)) << what;
     EXPECT_TRUE(sameBits(a.shortSpec, b.shortSpec)) << what;
-    EXPECT_TRUE(sameBits(a.longSpec, b.longSpec)) << what;
+    for (int t = 0; t < TAIL_TIERS; ++t) {
+        EXPECT_EQ(a.tailCount[t], b.tailCount[t]) << what;
+        EXPECT_TRUE(sameBits(a.tailSpec[t], b.tailSpec[t])) << what;
+    }
 }
 
 }  // namespace

@@ -10,9 +10,10 @@ using namespace enginetest;
 
 namespace {
 
-// A 2 kHz engine: the IR is one tap at k = 0 of `gain` in both channels.
-std::unique_ptr<Reverb> tapEngine(float gain) {
-    auto e = engineWithIR(2000, [=](int k) { return k == 0 ? gain : 0.0f; }, [=](int k) { return k == 0 ? gain : 0.0f; },
+// An engine (2 kHz unless told: 16000 samples, one tail tier) whose IR is one tap at k = 0
+// of `gain` in both channels.
+std::unique_ptr<Reverb> tapEngine(float gain, double rate = 2000) {
+    auto e = engineWithIR(rate, [=](int k) { return k == 0 ? gain : 0.0f; }, [=](int k) { return k == 0 ? gain : 0.0f; },
                           2.0);
     e->bassCoef = 1.0;
     return e;
@@ -28,9 +29,23 @@ const Setting WET = {0.357, 1.0, 0.5, 0, 0};
 
 }  // namespace
 
-TEST(Switch, crossfade_starts_at_the_second_long_cycle_end_and_lasts_fadeLen) {
-    for (int before : {0, 1000, 3900}) {
-        auto e = tapEngine(1.0f);
+TEST(Switch, crossfade_starts_at_the_first_cycle_end_with_the_tail_ready_and_lasts_fadeLen) {
+    // A set installed in block j of a tier's cycle of n blocks catches up when it can do so
+    // by the cycle's end at up to eight blocks' share per block (8 (n - j) >= n);
+    // otherwise that tier is ready one cycle later. At 2 kHz there is one tail tier (16
+    // blocks); at 8 kHz a second one (64 blocks, cycles ending after 16383, 32767, ...).
+    struct Case {
+        double rate;
+        int before, fadeStart;
+    } cases[] = {
+        {2000, 0, 4095},      {2000, 1000, 4095},   {2000, 3584, 4095},   {2000, 3840, 8191},
+        {2000, 4095, 8191},   {2000, 5000, 8191},   {8000, 0, 16383},     {8000, 11008, 16383},
+        {8000, 14591, 16383}, {8000, 14592, 32767}, {8000, 20000, 32767}, {8000, 16383, 32767},
+        {8000, 16384, 32767},
+    };
+    for (const Case& c : cases) {
+        const int before = c.before;
+        auto e = tapEngine(1.0f, c.rate);
         std::vector<float> one(1, 1.0f), outL(1), outR(1);
         int sample = 0;  // index of the next engine sample
         auto step = [&] {
@@ -53,13 +68,11 @@ TEST(Switch, crossfade_starts_at_the_second_long_cycle_end_and_lasts_fadeLen) {
         while (fadeStart < 0) {
             const int s = step();
             if (e->fading) fadeStart = s;
-            ASSERT_LT(sample, installed + 9000);
+            ASSERT_LT(sample, installed + 40000);
         }
         EXPECT_NEAR(outL[0], 1.0, 1e-6);  // the first blended sample: weight 0 for the new set
-        // Long cycles end after samples 4095, 8191, ...: the crossfade starts at the second
-        // end after the install.
-        const int firstEnd = installed + (4095 - installed % 4096);
-        EXPECT_EQ(fadeStart, firstEnd + 4096) << before;
+        EXPECT_EQ(installed, before);
+        EXPECT_EQ(fadeStart, c.fadeStart) << c.rate << " " << before;
 
         int last = fadeStart;
         while (e->fading) last = step();
@@ -102,7 +115,7 @@ TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
     std::vector<float> in(256, 0.0f), l(256), r(256);
     setPending(*e, 0.5f, 3.0);
     e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
-    ASSERT_EQ(e->fadeWait, 2);
+    ASSERT_TRUE(e->fadeWaiting);
     setPending(*e, 0.25f, 1.5);
     int blocks = 0;
     while (e->activeSet == 0) {
@@ -115,5 +128,5 @@ TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
     e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
     EXPECT_FALSE(e->pending);
     EXPECT_EQ(e->incomingDecay, 1.5);
-    EXPECT_EQ(e->fadeWait, 2);
+    EXPECT_TRUE(e->fadeWaiting);
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tarnel {
+
+// One piece of a tail tier's work in a cycle. The input's tasks transform the window that
+// just closed and store its spectrum; each IR set's tasks multiply and sum, transform back
+// and write the next cycle's output.
+struct TailTask {
+    enum Kind : int32_t {
+        // the input's
+        FwdPart,   // part `a`: gather its entries of the window, then the stages within it
+        FwdStage,  // butterflies from .. to-1 of stage `a` (the stages across parts)
+        FdlStore,  // bins from .. to-1 of the spectrum into the ring
+        // each set's
+        Products,  // bins from .. to-1 of the sum over every partition
+        InvPart,   // part `a`: gather its entries of the sum, then the stages within it
+        InvStage,  // butterflies from .. to-1 of stage `a`
+        Output,    // samples from .. to-1 of the next cycle's output
+    };
+    Kind kind;
+    int32_t a, from, to;
+};
+
+// A tail tier's work over one cycle of `blocks` engine blocks, cut into tasks and dealt
+// out so that every block does about the same share. Each task runs after the ones it
+// depends on (input tasks of a block before its set tasks), and the last set task runs in
+// the cycle's last block.
+struct TailPlan {
+    static constexpr int32_t PART = 4096;          // entries of a transform's part
+    static constexpr int32_t STAGE_PIECE = 4096;   // butterflies of a stage piece
+    static constexpr int32_t STORE_PIECE = 4096;   // bins stored at once
+    static constexpr int32_t PRODUCT_PIECE = 1024;  // bins summed at once
+    static constexpr int32_t OUTPUT_PIECE = 4096;  // samples written at once
+
+    int32_t blocks = 0, fftSize = 0, parts = 0;
+    std::vector<TailTask> inputTasks, setTasks;
+    // Block j runs inputTasks[inputStart[j] ..] and setTasks[setStart[j] ..] up to the
+    // next block's starts.
+    std::vector<int32_t> inputStart, setStart;
+
+    // Built on the main thread for a tier of `block`-sample partitions (a multiple of
+    // PART), `partitions` of them, over `cycleBlocks` blocks.
+    void build(int32_t block, int32_t partitions, int32_t cycleBlocks);
+    // A task's estimated cost, in tenths of a microsecond.
+    static int64_t cost(const TailTask& t, int32_t partitions);
+};
+
+}  // namespace tarnel

@@ -1,0 +1,108 @@
+// A tail tier's work spread over its cycle: complete, in dependency order, even, and the
+// transform in pieces equal bit for bit to the whole one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "conv_kernels.h"
+#include "engine_fixture.h"
+#include "ir_set.h"
+#include "tail_plan.h"
+
+using namespace tarnel;
+
+namespace {
+
+// Covers [0, end) with consecutive ranges of one kind, in order.
+struct Cover {
+    int32_t next = 0;
+    void add(const TailTask& t) {
+        EXPECT_EQ(t.from, next);
+        next = t.to;
+    }
+};
+
+}  // namespace
+
+TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
+    for (int tier = 0; tier < TAIL_TIERS; ++tier)
+        for (int32_t count : {0, 1, 2, 6, 22, 42}) {
+            const int32_t block = TAIL_BLOCK[tier], n = 2 * block, blocks = block / 256;
+            SCOPED_TRACE(std::to_string(block) + " x " + std::to_string(count));
+            TailPlan plan;
+            plan.build(block, count, blocks);
+            ASSERT_EQ(plan.inputStart.back(), int32_t(plan.inputTasks.size()));
+            ASSERT_EQ(plan.setStart.back(), int32_t(plan.setTasks.size()));
+
+            // Each list in dependency order; stages in order, each covered once.
+            for (const std::vector<TailTask>* list : {&plan.inputTasks, &plan.setTasks}) {
+                int lastKind = -1, parts = 0, stage = -1;
+                Cover range, stagePieces;
+                for (const TailTask& t : *list) {
+                    ASSERT_GE(int(t.kind), lastKind);
+                    if (int(t.kind) != lastKind) range = Cover();
+                    lastKind = int(t.kind);
+                    if (t.kind == TailTask::FwdPart || t.kind == TailTask::InvPart) EXPECT_EQ(t.a, parts++);
+                    if (t.kind == TailTask::FwdStage || t.kind == TailTask::InvStage) {
+                        if (t.a != stage) {
+                            if (stage >= 0) EXPECT_EQ(stagePieces.next, block);
+                            EXPECT_TRUE(stage < 0 || t.a == stage + 1);
+                            stage = t.a;
+                            stagePieces = Cover();
+                        }
+                        stagePieces.add(t);
+                    }
+                    if (t.kind == TailTask::FdlStore || t.kind == TailTask::Products || t.kind == TailTask::Output)
+                        range.add(t);
+                }
+                EXPECT_EQ(parts, n / TailPlan::PART);
+                EXPECT_EQ(stage, 31 - __builtin_clz(uint32_t(n)) - 1);  // the last stage
+                EXPECT_EQ(stagePieces.next, block);
+                EXPECT_EQ(range.next, list == &plan.inputTasks ? block + 1 : block);  // ends with the output
+            }
+
+            // The spectrum is stored before the first product is taken.
+            int32_t lastStore = 0, firstProduct = blocks;
+            for (int32_t b = 0; b < blocks; ++b) {
+                if (plan.inputStart[size_t(b) + 1] > plan.inputStart[size_t(b)]) lastStore = b;
+                if (plan.setStart[size_t(b) + 1] > plan.setStart[size_t(b)]) firstProduct = std::min(firstProduct, b);
+            }
+            EXPECT_LE(lastStore, firstProduct);
+
+            // Even: no block costs more than twice the mean plus its largest task.
+            int64_t total = 0, largest = 0;
+            std::vector<int64_t> cost(static_cast<size_t>(blocks), 0);
+            for (int32_t b = 0; b < blocks; ++b) {
+                for (int32_t i = plan.inputStart[size_t(b)]; i < plan.inputStart[size_t(b) + 1]; ++i)
+                    cost[size_t(b)] += TailPlan::cost(plan.inputTasks[size_t(i)], count);
+                for (int32_t i = plan.setStart[size_t(b)]; i < plan.setStart[size_t(b) + 1]; ++i) {
+                    cost[size_t(b)] += TailPlan::cost(plan.setTasks[size_t(i)], count);
+                    largest = std::max(largest, TailPlan::cost(plan.setTasks[size_t(i)], count));
+                }
+                total += cost[size_t(b)];
+            }
+            for (int32_t b = 0; b < blocks; ++b) EXPECT_LE(cost[size_t(b)], 2 * total / blocks + largest) << b;
+        }
+}
+
+TEST(TailPlan, transform_in_pieces_equals_the_whole_bit_for_bit) {
+    for (int32_t n : {8192, 32768}) {
+        Fft f;
+        f.build(n);
+        const int32_t parts = n / TailPlan::PART, bits = f.bits, across = bits - (31 - __builtin_clz(uint32_t(parts)));
+        const std::vector<float> v = enginetest::noise(size_t(2 * n), 7);
+        for (bool inverse : {false, true}) {
+            std::vector<cfloat> whole(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i) whole[size_t(i)] = cfloat(v[size_t(2 * i)], v[size_t(2 * i + 1)]);
+            std::vector<cfloat> pieces = whole;
+            conv::transformPermuted(f, whole.data(), inverse);
+            for (int32_t part = parts - 1; part >= 0; --part)
+                conv::transformPermutedPart(f, pieces.data(), part, parts, inverse);
+            for (int32_t s = across; s < bits; ++s)  // each stage in pieces, the last piece first
+                for (int32_t j = n / 2 - TailPlan::STAGE_PIECE; j >= 0; j -= TailPlan::STAGE_PIECE)
+                    conv::stageSpan(f, pieces.data(), s, j, j + TailPlan::STAGE_PIECE, inverse);
+            EXPECT_EQ(0, std::memcmp(whole.data(), pieces.data(), sizeof(cfloat) * size_t(n))) << n << inverse;
+        }
+    }
+}
