@@ -10,9 +10,11 @@ namespace tarnel {
 namespace {
 
 constexpr size_t HUGE_PAGE = size_t(2) << 20;
+constexpr size_t PAGE = 4096;
 constexpr size_t BIG = size_t(1) << 20;
 
-size_t mappedSize(size_t bytes) { return (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1); }
+// Whole small pages only: a partly used huge page at the end would be resident in full.
+size_t mappedSize(size_t bytes) { return (bytes + PAGE - 1) & ~(PAGE - 1); }
 
 }  // namespace
 
@@ -22,7 +24,8 @@ void* bigAllocate(size_t bytes) {
         if (!p) throw std::bad_alloc();
         return p;
     }
-    // Map one huge page more than needed, then cut the mapping down to an aligned run.
+    // Map one huge page more than needed, then cut the mapping down to a run that starts
+    // on a huge page's boundary.
     const size_t size = mappedSize(bytes);
     void* raw = mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();

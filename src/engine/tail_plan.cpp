@@ -13,6 +13,7 @@ int64_t TailPlan::cost(const TailTask& t, int32_t partitions) {
         case TailTask::InvStage: return 20 * int64_t(t.to - t.from) / TailPlan::STAGE_PIECE;
         case TailTask::FdlStore: return 8 * int64_t(t.to - t.from) / TailPlan::STORE_PIECE + 1;
         case TailTask::Products: return std::max<int64_t>(1, 30 * int64_t(partitions) * (t.to - t.from) / 8192);
+        case TailTask::InvOrder: return 40 * int64_t(t.to - t.from) / TailPlan::ORDER_PIECE;
         case TailTask::Output: return 8 * int64_t(t.to - t.from) / TailPlan::OUTPUT_PIECE + 1;
     }
     return 0;
@@ -44,8 +45,8 @@ void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
     transform(TailTask::FwdPart, TailTask::FwdStage);
     pieces(TailTask::FdlStore, fftSize / 2 + 1, STORE_PIECE);
     pieces(TailTask::Products, fftSize, PRODUCT_PIECE);
+    pieces(TailTask::InvOrder, fftSize, ORDER_PIECE);
     transform(TailTask::InvPart, TailTask::InvStage);
-    pieces(TailTask::Output, block, OUTPUT_PIECE);
 
     // Each task goes to the block in which the middle of its cost falls.
     int64_t total = 0;
@@ -66,6 +67,9 @@ void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
         (t.kind <= TailTask::FdlStore ? inputTasks : setTasks).push_back(t);
         before += c;
     }
+    // The output goes where the cycle's output has been played: after the last block.
+    for (int32_t i = 0; i < block; i += OUTPUT_PIECE)
+        setTasks.push_back({TailTask::Output, 0, i, std::min(block, i + OUTPUT_PIECE)});
     for (; at < blocks; ++at) {
         inputStart[size_t(at) + 1] = int32_t(inputTasks.size());
         setStart[size_t(at) + 1] = int32_t(setTasks.size());

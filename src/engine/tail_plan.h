@@ -16,9 +16,11 @@ struct TailTask {
         FdlStore,  // bins from .. to-1 of the spectrum into the ring
         // each set's
         Products,  // bins from .. to-1 of the sum over every partition
-        InvPart,   // part `a`: gather its entries of the sum, then the stages within it
+        InvOrder,  // the bit-reversal swaps of the sum whose lower index is from .. to-1
+        InvPart,   // part `a`: the inverse's stages within it
         InvStage,  // butterflies from .. to-1 of stage `a`
-        Output,    // samples from .. to-1 of the next cycle's output
+        Output,    // samples from .. to-1 of the next cycle's output (in the last block,
+                   // once the cycle's output has played)
     };
     Kind kind;
     int32_t a, from, to;
@@ -26,13 +28,14 @@ struct TailTask {
 
 // A tail tier's work over one cycle of `blocks` engine blocks, cut into tasks and dealt
 // out so that every block does about the same share. Each task runs after the ones it
-// depends on (input tasks of a block before its set tasks), and the last set task runs in
-// the cycle's last block.
+// depends on (input tasks of a block before its set tasks); the output is written in the
+// cycle's last block, after the cycle's last sample has played.
 struct TailPlan {
     static constexpr int32_t PART = 4096;          // entries of a transform's part
     static constexpr int32_t STAGE_PIECE = 4096;   // butterflies of a stage piece
     static constexpr int32_t STORE_PIECE = 4096;   // bins stored at once
     static constexpr int32_t PRODUCT_PIECE = 1024;  // bins summed at once
+    static constexpr int32_t ORDER_PIECE = 4096;   // lower indices of the swaps done at once
     static constexpr int32_t OUTPUT_PIECE = 4096;  // samples written at once
 
     int32_t blocks = 0, fftSize = 0, parts = 0;

@@ -23,12 +23,8 @@ void TailTier::configure(int t, int32_t len) {
     fdlLen = std::max(1, count);
     fdl.assign(size_t(fdlLen) * size_t(block + 1), cfloat(0, 0));
     for (int s = 0; s < 2; ++s) {
-        acc[s].assign(size_t(2 * block), cfloat(0, 0));
         inv[s].assign(size_t(2 * block), cfloat(0, 0));
-        for (int c = 0; c < 2; ++c) {
-            outPlay[s][c].assign(size_t(block), 0.0f);
-            outNext[s][c].assign(size_t(block), 0.0f);
-        }
+        for (int c = 0; c < 2; ++c) out[s][c].assign(size_t(block), 0.0f);
     }
     clear();
 }
@@ -39,12 +35,8 @@ void TailTier::clear() {
     zero(fwd);
     zero(fdl);
     for (int s = 0; s < 2; ++s) {
-        zero(acc[s]);
         zero(inv[s]);
-        for (int c = 0; c < 2; ++c) {
-            zero(outPlay[s][c]);
-            zero(outNext[s][c]);
-        }
+        for (int c = 0; c < 2; ++c) zero(out[s][c]);
         // Silence everywhere is every set's own output for a silent history.
         cursor[s] = 0;
         preparing[s] = playing[s] = true;
@@ -73,12 +65,11 @@ bool TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
     }
     if (++step < blocks) return false;
 
-    // The cycle ends: the prepared outputs play from now on (the old ones are the next
-    // storage), and the cycle just gathered joins the window.
+    // The cycle ends: the outputs written in this block play from now on, and the cycle
+    // just gathered joins the window.
     step = 0;
     for (int s = 0; s < 2; ++s) {
         playing[s] = preparing[s] && cursor[s] == blocks;
-        for (int c = 0; c < 2; ++c) outPlay[s][c].swap(outNext[s][c]);
         cursor[s] = 0;
         preparing[s] = true;
     }
@@ -115,20 +106,15 @@ void TailTier::runSet(int s, const IRSet& set, const TailTask& t) {
     cfloat* x = inv[s].data();
     switch (t.kind) {
         case TailTask::Products: products(s, set, t.from, t.to); break;
-        case TailTask::InvPart: {
-            const int32_t* rev = fft.rev.data();
-            const cfloat* sum = acc[s].data();
-            for (int32_t i = t.a * TailPlan::PART; i < (t.a + 1) * TailPlan::PART; ++i) x[i] = sum[rev[i]];
-            conv::transformPermutedPart(fft, x, t.a, plan.parts, true);
-            break;
-        }
+        case TailTask::InvOrder: reorder(fft, x, t.from, t.to); break;
+        case TailTask::InvPart: conv::transformPermutedPart(fft, x, t.a, plan.parts, true); break;
         case TailTask::InvStage: conv::stageSpan(fft, x, t.a, t.from, t.to, true); break;
         case TailTask::Output: {
             // Overlap-save: only the second half is the next cycle's output.
             const float scale = 1.0f / float(2 * block);
             for (int32_t j = t.from; j < t.to; ++j) {
-                outNext[s][0][size_t(j)] = x[block + j].real() * scale;
-                outNext[s][1][size_t(j)] = x[block + j].imag() * scale;
+                out[s][0][size_t(j)] = x[block + j].real() * scale;
+                out[s][1][size_t(j)] = x[block + j].imag() * scale;
             }
             break;
         }
@@ -149,7 +135,7 @@ void TailTier::products(int s, const IRSet& set, int32_t from, int32_t to) {
             x[j] = &fdl[size_t((fdlPos + p0 + j) % fdlLen) * size_t(block + 1)];
             h[j] = &set.tailSpec[tier][size_t(p0 + j) * size_t(2 * block)];
         }
-        conv::cmacSumHalfX(acc[s].data(), x, h, n, 2 * block, from, to, p0 != 0);
+        conv::cmacSumHalfX(inv[s].data(), x, h, n, 2 * block, from, to, p0 != 0);
         p0 += SHARE_MAX;
     } while (p0 < count);
 }

@@ -37,10 +37,10 @@ struct TailTier {
     BigVec<cfloat> fdl;
     int32_t fdlLen = 1, fdlPos = 0;
 
-    // Per IR set.
-    std::vector<cfloat> acc[2], inv[2];
-    std::vector<float> outPlay[2][2];  // [set][channel]: played during the current cycle
-    std::vector<float> outNext[2][2];  // prepared for the next cycle
+    // Per IR set: the sum of the products, transformed back in place, and the output
+    // played during the current cycle, [set][channel], rewritten at the cycle's end.
+    std::vector<cfloat> inv[2];
+    std::vector<float> out[2][2];
     int32_t cursor[2] = {};            // the next plan block of this cycle the set runs
     bool preparing[2] = {};            // this cycle's tasks for the set started at its start
     bool playing[2] = {};              // the output being played is the set's own
@@ -56,8 +56,7 @@ struct TailTier {
     int32_t inputIndex(int32_t blockPos) const { return gather * block + step * 256 + blockPos; }
     int32_t playIndex(int32_t blockPos) const { return step * 256 + blockPos; }
     // [audio-thread] The end of an engine block: this block's share of the work for every
-    // set processed; at the cycle's end the prepared outputs start to play. True when a
-    // cycle ended.
+    // set processed; at the cycle's end the next cycle's output. True when a cycle ended.
     bool blockEnd(const IRSetPtr sets[2], const bool processed[2]);
 
 private:

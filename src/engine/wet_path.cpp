@@ -39,8 +39,8 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
         oR[s] = dr + shortOut[s][1][size_t(blockPos)];
         for (int32_t t = 0; t < tailTiers; ++t) {
             const size_t at = size_t(tails[t].playIndex(blockPos));
-            oL[s] += tails[t].outPlay[s][0][at];
-            oR[s] += tails[t].outPlay[s][1][at];
+            oL[s] += tails[t].out[s][0][at];
+            oR[s] += tails[t].out[s][1][at];
         }
     }
     directHist[size_t(directPos)] = v;

@@ -53,7 +53,8 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
                         }
                         stagePieces.add(t);
                     }
-                    if (t.kind == TailTask::FdlStore || t.kind == TailTask::Products || t.kind == TailTask::Output)
+                    if (t.kind == TailTask::FdlStore || t.kind == TailTask::Products || t.kind == TailTask::InvOrder ||
+                        t.kind == TailTask::Output)
                         range.add(t);
                 }
                 EXPECT_EQ(parts, n / TailPlan::PART);
@@ -61,6 +62,11 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
                 EXPECT_EQ(stagePieces.next, block);
                 EXPECT_EQ(range.next, list == &plan.inputTasks ? block + 1 : block);  // ends with the output
             }
+
+            // The output is written in the last block, once the cycle's output has played.
+            for (int32_t i = 0; i < plan.setStart[size_t(blocks) - 1]; ++i)
+                EXPECT_NE(plan.setTasks[size_t(i)].kind, TailTask::Output);
+            EXPECT_EQ(plan.setTasks.back().kind, TailTask::Output);
 
             // The spectrum is stored before the first product is taken.
             int32_t lastStore = 0, firstProduct = blocks;
