@@ -43,10 +43,14 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
                     ASSERT_GE(int(t.kind), lastKind);
                     if (int(t.kind) != lastKind) range = Cover();
                     lastKind = int(t.kind);
-                    if (t.kind == TailTask::FwdPart || t.kind == TailTask::InvPart) EXPECT_EQ(t.a, parts++);
+                    if (t.kind == TailTask::FwdPart || t.kind == TailTask::InvPart) {
+                        EXPECT_EQ(t.a, parts++);
+                    }
                     if (t.kind == TailTask::FwdStage || t.kind == TailTask::InvStage) {
                         if (t.a != stage) {
-                            if (stage >= 0) EXPECT_EQ(stagePieces.next, block);
+                            if (stage >= 0) {
+                                EXPECT_EQ(stagePieces.next, block);
+                            }
                             EXPECT_TRUE(stage < 0 || t.a == stage + 1);
                             stage = t.a;
                             stagePieces = Cover();
