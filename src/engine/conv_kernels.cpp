@@ -29,6 +29,10 @@ void dot256(const float* tapsL, const float* tapsR, const float* newest, float c
     KERNELS.dot256(tapsL, tapsR, newest, current, outL, outR);
 }
 
+void firBlock(const float* tapsL, const float* tapsR, const float* x, int32_t m, float* outL, float* outR) {
+    KERNELS.firBlock(tapsL, tapsR, x, m, outL, outR);
+}
+
 void transformPermuted(const Fft& f, cfloat* x, bool inverse) {
     if (f.n < 4 || f.stageTw.empty()) {
         for (int32_t s = 0; s < f.bits; ++s) butterflies(f, x, s, 0, f.n / 2, inverse);

@@ -19,6 +19,10 @@ void cmacSumHalfX(cfloat* acc, const cfloat* const* x, const cfloat* const* h, i
 // newest[0] is `current` (its slot in memory is not read).
 void dot256(const float* tapsL, const float* tapsR, const float* newest, float current, float& outL, float& outR);
 
+// The same for a run of outputs: outL[j] and outR[j] are the sums of taps[k] * x[j - k] for
+// k < 256, j < m (m a multiple of 8); x[-255 .. -1] are the samples before the run.
+void firBlock(const float* tapsL, const float* tapsR, const float* x, int32_t m, float* outL, float* outR);
+
 // The unscaled transform in place, forward or inverse.
 void transform(const Fft& f, cfloat* x, bool inverse);
 

@@ -97,6 +97,9 @@ public:
 
     // [audio-thread] One engine sample of the wet path.
     void wetStep(double x, double& outL, double& outR);
+    // [audio-thread] The same for m samples that stay within one 256-sample block, the
+    // direct taps computed for all of them at once (the same result to float rounding).
+    void wetRun(const double* x, int32_t m, double* outL, double* outR);
     // [audio-thread] One host block: background work, targets, then the samples.
     void process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting);
     // [audio-thread] Forgets the signal history; the IR sets and any switch stay.
@@ -106,6 +109,13 @@ public:
     bool busy() const { return pending || fading || fadeWaiting; }
 
 private:
+    // Whether set s is run this sample: the active one, and the incoming one from its
+    // install to the crossfade's end.
+    bool isProcessed(int s) const {
+        return s == activeSet ? setLive[s] : (fading || fadeWaiting) && setLive[s];
+    }
+    float preDelayStep(double x);
+    void afterDirect(float v, const float dl[2], const float dr[2], double& outL, double& outR);
     void blockEnd(const bool processed[2]);
     bool incomingReady() const;
     void designFilter(int32_t m);

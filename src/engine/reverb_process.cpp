@@ -18,6 +18,12 @@ constexpr double WET_INPUT_LIMIT = 1e20;
 
 float toSample(double v) { return float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))); }
 
+// An input sample, with infinities and NaN as silence.
+double finite(float v) { return std::fabs(v) <= FLT_MAX ? v : 0.0; }
+
+// The wet path's input: the mono sum, held within range.
+double wetInput(float l, float r) { return std::clamp((finite(l) + finite(r)) * 0.5, -WET_INPUT_LIMIT, WET_INPUT_LIMIT); }
+
 }  // namespace
 
 // Installs a pending set in the slot that is not heard, once no switch is under way; the
@@ -93,21 +99,24 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
     }
     const double a = 1 - std::exp(-1 / (0.02 * hostRate));
 
-    for (int i = 0; i < n; ++i) {
-        double l = in[i], r = in2 ? in2[i] : in[i];
-        if (!(std::fabs(l) <= DBL_MAX)) l = 0;
-        if (!(std::fabs(r) <= DBL_MAX)) r = 0;
-        const double x = std::clamp((l + r) * 0.5, -WET_INPUT_LIMIT, WET_INPUT_LIMIT);
-        double wL, wR;
+    // Runs that end at the engine's block ends (a single sample at a time when the rate
+    // is converted).
+    double x[SHORT_BLOCK], wL[SHORT_BLOCK], wR[SHORT_BLOCK];
+    for (int i = 0; i < n;) {
+        const int m = factor == 1 ? std::min(n - i, SHORT_BLOCK - blockPos) : 1;
+        for (int j = 0; j < m; ++j) x[j] = wetInput(in[i + j], in2 ? in2[i + j] : in[i + j]);
         if (factor == 1)
-            wetStep(x, wL, wR);
+            wetRun(x, m, wL, wR);
         else
-            rateConvertedStep(x, wL, wR);
-        mixNow += (mix - mixNow) * a;
-        gainNow += (gain - gainNow) * a;
-        // A full-scale float at +24 dB would round to infinity: the output stays finite.
-        outL[i] = toSample((wL * mixNow + l * (1 - mixNow)) * gainNow);
-        outR[i] = toSample(gainNow * (r * (1 - mixNow) + mixNow * wR));
+            rateConvertedStep(x[0], wL[0], wR[0]);
+        for (int j = 0; j < m; ++j, ++i) {
+            const double l = finite(in[i]), r = in2 ? finite(in2[i]) : l;
+            mixNow += (mix - mixNow) * a;
+            gainNow += (gain - gainNow) * a;
+            // A full-scale float at +24 dB would round to infinity: the output stays finite.
+            outL[i] = toSample((wL[j] * mixNow + l * (1 - mixNow)) * gainNow);
+            outR[i] = toSample(gainNow * (r * (1 - mixNow) + mixNow * wR[j]));
+        }
     }
 }
 

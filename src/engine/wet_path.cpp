@@ -8,9 +8,9 @@
 
 namespace tarnel {
 
-void Reverb::wetStep(double x, double& outL, double& outR) {
-    // Pre-delay: write, smooth, then read between two samples. A delay of 0 reads the
-    // sample just written, so the path has no latency.
+// Pre-delay: write, smooth, then read between two samples. A delay of 0 reads the sample
+// just written, so the path has no latency.
+float Reverb::preDelayStep(double x) {
     const int32_t P = int32_t(preDelayLine.size());
     preDelayLine[size_t(preDelayPos)] = float(x);
     preDelayNow += (preDelayTarget - preDelayNow) * 0.0005 * factor;
@@ -23,20 +23,54 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
     if (r2 < 0) r2 += P;
     const float v = float(preDelayLine[size_t(r1)] * (1 - f) + f * preDelayLine[size_t(r2)]);
     if (++preDelayPos == P) preDelayPos = 0;
+    return v;
+}
 
-    bool processed[2];
-    processed[activeSet] = setLive[activeSet];
-    processed[1 - activeSet] = (fading || fadeWaiting) && setLive[1 - activeSet];
-
+void Reverb::wetStep(double x, double& outL, double& outR) {
+    const float v = preDelayStep(x);
     // The direct taps read the current sample from a register; it is stored afterwards.
+    float dl[2] = {0, 0}, dr[2] = {0, 0};
+    for (int s = 0; s < 2; ++s)
+        if (isProcessed(s))
+            conv::dot256(sets[s]->directL.data(), sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS],
+                         v, dl[s], dr[s]);
+    afterDirect(v, dl, dr, outL, outR);
+}
+
+void Reverb::wetRun(const double* x, int32_t m, double* outL, double* outR) {
+    float v[SHORT_BLOCK];
+    for (int32_t j = 0; j < m; ++j) v[j] = preDelayStep(x[j]);
+    // The direct taps for the whole run, over the 255 samples before it and the run itself
+    // (padded to whole vectors). A set processed at the run's start is processed through it
+    // or stops within it; none starts.
+    const int32_t padded = (m + 7) & ~7;
+    float line[DIRECT_TAPS - 1 + SHORT_BLOCK];
+    std::copy_n(&directHist[size_t(directPos) + 1], DIRECT_TAPS - 1, line);
+    std::copy_n(v, m, line + DIRECT_TAPS - 1);
+    std::fill(line + DIRECT_TAPS - 1 + m, line + DIRECT_TAPS - 1 + padded, 0.0f);
+    float dl[2][SHORT_BLOCK], dr[2][SHORT_BLOCK];
+    for (int s = 0; s < 2; ++s)
+        if (isProcessed(s))
+            conv::firBlock(sets[s]->directL.data(), sets[s]->directR.data(), line + DIRECT_TAPS - 1, padded, dl[s],
+                           dr[s]);
+        else
+            std::fill_n(dl[s], m, 0.0f), std::fill_n(dr[s], m, 0.0f);
+    for (int32_t j = 0; j < m; ++j) {
+        const float l[2] = {dl[0][j], dl[1][j]}, r[2] = {dr[0][j], dr[1][j]};
+        afterDirect(v[j], l, r, outL[j], outR[j]);
+    }
+}
+
+// Everything after the direct taps: the partitions' outputs, the histories, the block's
+// end, the crossfade and the bass cut.
+void Reverb::afterDirect(float v, const float dl[2], const float dr[2], double& outL, double& outR) {
+    bool processed[2];
+    for (int s = 0; s < 2; ++s) processed[s] = isProcessed(s);
     float oL[2] = {0, 0}, oR[2] = {0, 0};
     for (int s = 0; s < 2; ++s) {
         if (!processed[s]) continue;
-        float dl, dr;
-        conv::dot256(sets[s]->directL.data(), sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS], v,
-                     dl, dr);
-        oL[s] = dl + shortOut[s][0][size_t(blockPos)];
-        oR[s] = dr + shortOut[s][1][size_t(blockPos)];
+        oL[s] = dl[s] + shortOut[s][0][size_t(blockPos)];
+        oR[s] = dr[s] + shortOut[s][1][size_t(blockPos)];
         for (int32_t t = 0; t < tailTiers; ++t) {
             const size_t at = size_t(tails[t].playIndex(blockPos));
             oL[s] += tails[t].out[s][0][at];

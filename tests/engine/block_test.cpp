@@ -2,7 +2,9 @@
 // the rate reduction, and no allocation on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "alloc_counter.h"
@@ -46,6 +48,42 @@ TEST(Block, mix_and_gain_of_dry_and_wet) {
         ASSERT_NEAR(left[i], 0.5 * x[i] * g, 1e-4);
         ASSERT_NEAR(right[i], -0.25 * x[i] * g, 1e-4);
     }
+}
+
+TEST(Block, runs_of_any_length_equal_each_other_and_the_sample_path) {
+    // At 8 kHz (both tail tiers), wet only at unity gain, a gliding pre-delay: host blocks
+    // of mixed lengths against blocks of 256 (bit for bit), and against the wet path run a
+    // sample at a time (whose direct taps sum in another order).
+    auto ir = [](int k) { return 0.3f * std::sin(0.37f * float(k)) * std::exp(-float(k) * 2e-4f); };
+    auto mixed = engineWithIR(8000, ir, [&](int k) { return ir(k + 11); });
+    auto whole = engineWithIR(8000, ir, [&](int k) { return ir(k + 11); });
+    auto single = engineWithIR(8000, ir, [&](int k) { return ir(k + 11); });
+    const Setting s = setting(1.0, 0.5, 0.3);
+    const std::vector<float> x = noise(70000, 21);
+    std::vector<float> a(x.size()), ar(x.size()), b(x.size()), br(x.size());
+    const int lengths[] = {1, 64, 100, 256, 1000, 7};
+    for (size_t i = 0, c = 0; i < x.size(); ++c) {
+        const size_t n = std::min(x.size() - i, size_t(lengths[c % 6]));
+        mixed->process(&x[i], nullptr, &a[i], &ar[i], int(n), s);
+        i += n;
+    }
+    for (size_t i = 0; i < x.size(); i += 256) {
+        const size_t n = std::min(x.size() - i, size_t(256));
+        whole->process(&x[i], nullptr, &b[i], &br[i], int(n), s);
+    }
+    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(ar.data(), br.data(), ar.size() * sizeof(float)));
+
+    single->process(nullptr, nullptr, nullptr, nullptr, 0, s);  // takes the targets
+    double worst = 0, peak = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        double l, r;
+        single->wetStep(x[i], l, r);
+        worst = std::max({worst, std::fabs(l - a[i]), std::fabs(r - ar[i])});
+        peak = std::max({peak, std::fabs(l), std::fabs(r)});
+    }
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(worst, 1e-5 * peak);
 }
 
 TEST(Block, targets_from_the_setting) {

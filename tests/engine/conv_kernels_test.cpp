@@ -87,6 +87,22 @@ TEST(ConvKernels, both_versions_compute_the_same_sums) {
         t->dot256(tl.data(), tr.data(), &hist[400], 2.5f, l, r);  // the current sample from the argument
         EXPECT_NEAR(l, wl + tl[0] * (2.5 - hist[400]), 1e-4);
 
+        // The same FIR for runs of outputs: whole groups of 32 and the rest by 8.
+        for (int m : {8, 40, 256}) {
+            const std::vector<float> x = noise(size_t(255 + m), 43);
+            std::vector<float> ol(static_cast<size_t>(m)), orr(static_cast<size_t>(m));
+            t->firBlock(tl.data(), tr.data(), &x[255], m, ol.data(), orr.data());
+            for (int j = 0; j < m; ++j) {
+                double el = 0, er = 0;
+                for (int k = 0; k < 256; ++k) {
+                    el += double(tl[k]) * x[size_t(255 + j - k)];
+                    er += double(tr[k]) * x[size_t(255 + j - k)];
+                }
+                ASSERT_NEAR(ol[size_t(j)], el, 1e-4) << m << " " << j;
+                ASSERT_NEAR(orr[size_t(j)], er, 1e-4) << m << " " << j;
+            }
+        }
+
         // The butterflies after the permutation, against the reference stage loop.
         for (int size : {4, 512, 8192}) {
             Fft f;
