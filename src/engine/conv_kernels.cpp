@@ -33,6 +33,10 @@ void firBlock(const float* tapsL, const float* tapsR, const float* x, int32_t m,
     KERNELS.firBlock(tapsL, tapsR, x, m, outL, outR);
 }
 
+void unpackReal(const cfloat* z, int32_t half, const cfloat* tw, int32_t from, int32_t to, cfloat* out) {
+    KERNELS.unpackReal(z, half, tw, from, to, out);
+}
+
 void transformPermuted(const Fft& f, cfloat* x, bool inverse) {
     if (f.n < 4 || f.stageTw.empty()) {
         for (int32_t s = 0; s < f.bits; ++s) butterflies(f, x, s, 0, f.n / 2, inverse);

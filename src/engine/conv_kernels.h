@@ -23,6 +23,13 @@ void dot256(const float* tapsL, const float* tapsR, const float* newest, float c
 // k < 256, j < m (m a multiple of 8); x[-255 .. -1] are the samples before the run.
 void firBlock(const float* tapsL, const float* tapsR, const float* x, int32_t m, float* outL, float* outR);
 
+// Bins from .. to-1 (at most half) of the spectrum of 2 * half real samples, from z, the
+// transform of their pairs (even samples in the real parts, odd ones in the imaginary
+// parts), and tw, the twiddles of the transform of 2 * half: with E and O the even and odd
+// samples' spectra, bin k is E[k] + tw[k] O[k], E[k] = (z[k] + conj z[half-k]) / 2 and
+// O[k] = (z[k] - conj z[half-k]) / 2i.
+void unpackReal(const cfloat* z, int32_t half, const cfloat* tw, int32_t from, int32_t to, cfloat* out);
+
 // The unscaled transform in place, forward or inverse.
 void transform(const Fft& f, cfloat* x, bool inverse);
 

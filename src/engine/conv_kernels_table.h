@@ -12,6 +12,7 @@ struct Table {
     void (*dot256)(const float* tapsL, const float* tapsR, const float* newest, float current, float& outL,
                    float& outR);
     void (*firBlock)(const float* tapsL, const float* tapsR, const float* x, int32_t m, float* outL, float* outR);
+    void (*unpackReal)(const cfloat* z, int32_t half, const cfloat* tw, int32_t from, int32_t to, cfloat* out);
     // Every butterfly stage of a transform of n >= 4 after its permutation.
     void (*stages)(cfloat* x, int32_t n, int32_t bits, const cfloat* stageTw, bool inverse);
     // Stages from .. to-1 (from >= 2) over x[0 .. n).

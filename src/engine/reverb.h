@@ -115,7 +115,8 @@ private:
         return s == activeSet ? setLive[s] : (fading || fadeWaiting) && setLive[s];
     }
     float preDelayStep(double x);
-    void afterDirect(float v, const float dl[2], const float dr[2], double& outL, double& outR);
+    void afterDirect(const float* v, const float* const dl[2], const float* const dr[2], int32_t m, double* outL,
+                     double* outR);
     void blockEnd(const bool processed[2]);
     bool incomingReady() const;
     void designFilter(int32_t m);

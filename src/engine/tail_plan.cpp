@@ -11,7 +11,7 @@ int64_t TailPlan::cost(const TailTask& t, int32_t partitions) {
         case TailTask::InvPart: return 60;
         case TailTask::FwdStage:
         case TailTask::InvStage: return 20 * int64_t(t.to - t.from) / TailPlan::STAGE_PIECE;
-        case TailTask::FdlStore: return 8 * int64_t(t.to - t.from) / TailPlan::STORE_PIECE + 1;
+        case TailTask::FwdUnpack: return 15 * int64_t(t.to - t.from) / TailPlan::STORE_PIECE + 1;
         case TailTask::Products: return std::max<int64_t>(1, 30 * int64_t(partitions) * (t.to - t.from) / 8192);
         case TailTask::InvOrder: return 40 * int64_t(t.to - t.from) / TailPlan::ORDER_PIECE;
         case TailTask::Output: return 8 * int64_t(t.to - t.from) / TailPlan::OUTPUT_PIECE + 1;
@@ -29,24 +29,23 @@ void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
     blocks = cycleBlocks;
     fftSize = 2 * block;
     parts = fftSize / PART;
-    const int32_t bits = log2Of(fftSize), firstAcross = bits - log2Of(parts);
+    fwdParts = block / PART;
 
     // The whole cycle in dependency order; the first three kinds are the input's.
     std::vector<TailTask> all;
-    auto transform = [&](TailTask::Kind part, TailTask::Kind stage) {
-        for (int32_t p = 0; p < parts; ++p) all.push_back({part, p, 0, 0});
-        for (int32_t s = firstAcross; s < bits; ++s)
-            for (int32_t j = 0; j < fftSize / 2; j += STAGE_PIECE)
-                all.push_back({stage, s, j, std::min(fftSize / 2, j + STAGE_PIECE)});
+    auto transform = [&](TailTask::Kind part, TailTask::Kind stage, int32_t n, int32_t partCount) {
+        for (int32_t p = 0; p < partCount; ++p) all.push_back({part, p, 0, 0});
+        for (int32_t s = log2Of(n) - log2Of(partCount); s < log2Of(n); ++s)
+            for (int32_t j = 0; j < n / 2; j += STAGE_PIECE) all.push_back({stage, s, j, std::min(n / 2, j + STAGE_PIECE)});
     };
     auto pieces = [&](TailTask::Kind kind, int32_t end, int32_t piece) {
         for (int32_t i = 0; i < end; i += piece) all.push_back({kind, 0, i, std::min(end, i + piece)});
     };
-    transform(TailTask::FwdPart, TailTask::FwdStage);
-    pieces(TailTask::FdlStore, fftSize / 2 + 1, STORE_PIECE);
+    transform(TailTask::FwdPart, TailTask::FwdStage, block, fwdParts);
+    pieces(TailTask::FwdUnpack, block + 1, STORE_PIECE);
     pieces(TailTask::Products, fftSize, PRODUCT_PIECE);
     pieces(TailTask::InvOrder, fftSize, ORDER_PIECE);
-    transform(TailTask::InvPart, TailTask::InvStage);
+    transform(TailTask::InvPart, TailTask::InvStage, fftSize, parts);
 
     // Each task goes to the block in which the middle of its cost falls.
     int64_t total = 0;
@@ -64,7 +63,7 @@ void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
             inputStart[size_t(at) + 1] = int32_t(inputTasks.size());
             setStart[size_t(at) + 1] = int32_t(setTasks.size());
         }
-        (t.kind <= TailTask::FdlStore ? inputTasks : setTasks).push_back(t);
+        (t.kind <= TailTask::FwdUnpack ? inputTasks : setTasks).push_back(t);
         before += c;
     }
     // The output goes where the cycle's output has been played: after the last block.

@@ -6,14 +6,15 @@
 namespace tarnel {
 
 // One piece of a tail tier's work in a cycle. The input's tasks transform the window that
-// just closed and store its spectrum; each IR set's tasks multiply and sum, transform back
-// and write the next cycle's output.
+// just closed (real, so as a complex transform of half the size: even samples in the real
+// parts, odd ones in the imaginary parts) and unpack its spectrum into the ring; each IR
+// set's tasks multiply and sum, transform back and write the next cycle's output.
 struct TailTask {
     enum Kind : int32_t {
         // the input's
-        FwdPart,   // part `a`: gather its entries of the window, then the stages within it
-        FwdStage,  // butterflies from .. to-1 of stage `a` (the stages across parts)
-        FdlStore,  // bins from .. to-1 of the spectrum into the ring
+        FwdPart,    // part `a`: gather its pairs of the window, then the stages within it
+        FwdStage,   // butterflies from .. to-1 of stage `a` (the stages across parts)
+        FwdUnpack,  // bins from .. to-1 of the window's spectrum into the ring
         // each set's
         Products,  // bins from .. to-1 of the sum over every partition
         InvOrder,  // the bit-reversal swaps of the sum whose lower index is from .. to-1
@@ -33,12 +34,14 @@ struct TailTask {
 struct TailPlan {
     static constexpr int32_t PART = 4096;          // entries of a transform's part
     static constexpr int32_t STAGE_PIECE = 4096;   // butterflies of a stage piece
-    static constexpr int32_t STORE_PIECE = 4096;   // bins stored at once
+    static constexpr int32_t STORE_PIECE = 4096;   // bins unpacked at once
     static constexpr int32_t PRODUCT_PIECE = 1024;  // bins summed at once
     static constexpr int32_t ORDER_PIECE = 4096;   // lower indices of the swaps done at once
     static constexpr int32_t OUTPUT_PIECE = 4096;  // samples written at once
 
-    int32_t blocks = 0, fftSize = 0, parts = 0;
+    int32_t blocks = 0;
+    int32_t fftSize = 0, parts = 0;  // the inverse transform and its parts
+    int32_t fwdParts = 0;            // the forward's (half the size)
     std::vector<TailTask> inputTasks, setTasks;
     // Block j runs inputTasks[inputStart[j] ..] and setTasks[setStart[j] ..] up to the
     // next block's starts.

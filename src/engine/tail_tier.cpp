@@ -17,9 +17,10 @@ void TailTier::configure(int t, int32_t len) {
     blocks = block / ENGINE_BLOCK;
     const int32_t count = tailPartitions(t, len);
     fft.build(2 * block);
+    half.build(block);
     plan.build(block, count, blocks);
     in.assign(size_t(3 * block), 0.0f);
-    fwd.assign(size_t(2 * block), cfloat(0, 0));
+    fwd.assign(size_t(block), cfloat(0, 0));
     fdlLen = std::max(1, count);
     fdl.assign(size_t(fdlLen) * size_t(block + 1), cfloat(0, 0));
     for (int s = 0; s < 2; ++s) {
@@ -80,23 +81,25 @@ bool TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
 void TailTier::runInput(const TailTask& t) {
     switch (t.kind) {
         case TailTask::FwdPart: {
-            // The window is the two slots after the one being gathered, oldest first. In
-            // bit-reversed order, even entries come from its first half, odd from its second.
+            // Entry i of the permuted transform is the pair of samples 2 r, 2 r + 1 of the
+            // window (r = rev[i]); the window is the two slots after the one being gathered,
+            // and even entries come from its first half, odd ones from its second.
             const float* first = &in[size_t((gather + 1) % 3) * size_t(block)];
             const float* second = &in[size_t((gather + 2) % 3) * size_t(block)];
-            const int32_t* rev = fft.rev.data();
+            const int32_t* rev = half.rev.data();
             for (int32_t i = t.a * TailPlan::PART; i < (t.a + 1) * TailPlan::PART; i += 2) {
-                fwd[size_t(i)] = cfloat(first[rev[i]], 0);
-                fwd[size_t(i) + 1] = cfloat(second[rev[i + 1] - block], 0);
+                const int32_t a = 2 * rev[i], b = 2 * rev[i + 1] - block;
+                fwd[size_t(i)] = cfloat(first[a], first[a + 1]);
+                fwd[size_t(i) + 1] = cfloat(second[b], second[b + 1]);
             }
-            conv::transformPermutedPart(fft, fwd.data(), t.a, plan.parts, false);
+            conv::transformPermutedPart(half, fwd.data(), t.a, plan.fwdParts, false);
             break;
         }
-        case TailTask::FwdStage: conv::stageSpan(fft, fwd.data(), t.a, t.from, t.to, false); break;
-        case TailTask::FdlStore:
+        case TailTask::FwdStage: conv::stageSpan(half, fwd.data(), t.a, t.from, t.to, false); break;
+        case TailTask::FwdUnpack:
             // The ring runs backwards: the new spectrum takes the oldest slot.
             if (t.from == 0) fdlPos = (fdlPos + fdlLen - 1) % fdlLen;
-            std::copy(fwd.begin() + t.from, fwd.begin() + t.to, fdl.begin() + long(fdlPos) * (block + 1) + t.from);
+            conv::unpackReal(fwd.data(), block, fft.tw.data(), t.from, t.to, &fdl[size_t(fdlPos) * size_t(block + 1)]);
             break;
         default: break;
     }

@@ -24,14 +24,15 @@ struct TailTier {
     int32_t block = 0;   // samples per partition and per cycle
     int32_t blocks = 0;  // engine blocks per cycle
     int32_t step = 0;    // blocks into the current cycle
-    Fft fft;
+    Fft fft;   // the inverse transform's, 2 * block
+    Fft half;  // the forward transform's, block
     TailPlan plan;
 
     // The input ring: three cycles of samples. One is being gathered; the two before it
     // form the window being transformed.
     std::vector<float> in;
     int32_t gather = 0;  // the slot being gathered
-    std::vector<cfloat> fwd;
+    std::vector<cfloat> fwd;  // the forward transform: block entries
     // Ring of spectra of past windows, newest at fdlPos, older ones after it. The input is
     // real, so a spectrum is Hermitian: bins 0 .. block are kept.
     BigVec<cfloat> fdl;

@@ -34,7 +34,9 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
         if (isProcessed(s))
             conv::dot256(sets[s]->directL.data(), sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS],
                          v, dl[s], dr[s]);
-    afterDirect(v, dl, dr, outL, outR);
+    const float* l[2] = {&dl[0], &dl[1]};
+    const float* r[2] = {&dr[0], &dr[1]};
+    afterDirect(&v, l, r, 1, &outL, &outR);
 }
 
 void Reverb::wetRun(const double* x, int32_t m, double* outL, double* outR) {
@@ -53,72 +55,83 @@ void Reverb::wetRun(const double* x, int32_t m, double* outL, double* outR) {
         if (isProcessed(s))
             conv::firBlock(sets[s]->directL.data(), sets[s]->directR.data(), line + DIRECT_TAPS - 1, padded, dl[s],
                            dr[s]);
-        else
-            std::fill_n(dl[s], m, 0.0f), std::fill_n(dr[s], m, 0.0f);
-    for (int32_t j = 0; j < m; ++j) {
-        const float l[2] = {dl[0][j], dl[1][j]}, r[2] = {dr[0][j], dr[1][j]};
-        afterDirect(v[j], l, r, outL[j], outR[j]);
-    }
+    const float* l[2] = {dl[0], dl[1]};
+    const float* r[2] = {dr[0], dr[1]};
+    afterDirect(v, l, r, m, outL, outR);
 }
 
-// Everything after the direct taps: the partitions' outputs, the histories, the block's
-// end, the crossfade and the bass cut.
-void Reverb::afterDirect(float v, const float dl[2], const float dr[2], double& outL, double& outR) {
-    bool processed[2];
-    for (int s = 0; s < 2; ++s) processed[s] = isProcessed(s);
-    float oL[2] = {0, 0}, oR[2] = {0, 0};
+// Everything after the direct taps, for m samples that stay within one block: the
+// partitions' outputs, the histories, the block's end, the crossfade and the bass cut.
+void Reverb::afterDirect(const float* v, const float* const dl[2], const float* const dr[2], int32_t m, double* outL,
+                         double* outR) {
+    // Each set's output for the run, for every set processed at its start (one that stops
+    // within it is not read after it stops). A set not processed is silent.
+    float o[2][2][SHORT_BLOCK];  // [set][channel][sample]
     for (int s = 0; s < 2; ++s) {
-        if (!processed[s]) continue;
-        oL[s] = dl[s] + shortOut[s][0][size_t(blockPos)];
-        oR[s] = dr[s] + shortOut[s][1][size_t(blockPos)];
-        for (int32_t t = 0; t < tailTiers; ++t) {
-            const size_t at = size_t(tails[t].playIndex(blockPos));
-            oL[s] += tails[t].out[s][0][at];
-            oR[s] += tails[t].out[s][1][at];
-        }
-    }
-    directHist[size_t(directPos)] = v;
-    directHist[size_t(directPos) + DIRECT_TAPS] = v;
-    directPos = (directPos + 1) & (DIRECT_TAPS - 1);
-
-    shortIn[size_t(SHORT_BLOCK + blockPos)] = v;
-    for (int32_t t = 0; t < tailTiers; ++t) tails[t].in[size_t(tails[t].inputIndex(blockPos))] = v;
-    if (blockPos == SHORT_BLOCK - 1)
-        blockEnd(processed);
-    else
-        ++blockPos;
-
-    // A cycle ended with this sample: once every tier plays the incoming set's own output,
-    // the crossfade starts, with this very sample.
-    if (fadeWaiting && blockPos == 0 && cycleStep == 0 && incomingReady()) {
-        fadeWaiting = false;
-        fading = true;
-    }
-
-    const int a = activeSet;
-    double y[2] = {oL[a], oR[a]};
-    if (fading) {
-        const int b = 1 - a;
-        const double g = 0.5 - 0.5 * std::cos(M_PI * fadePos / fadeLen);
-        y[0] = oL[b] * g + oL[a] * (1 - g);
-        y[1] = oR[b] * g + oR[a] * (1 - g);
-        if (++fadePos >= fadeLen) {
-            activeDecay = incomingDecay;
-            fading = false;
-            setLive[a] = false;
-            activeSet = b;
+        const bool processed = isProcessed(s);
+        for (int c = 0; c < 2; ++c) {
+            float* y = o[s][c];
+            if (!processed) {
+                std::fill_n(y, m, 0.0f);
+                continue;
+            }
+            const float* direct = c == 0 ? dl[s] : dr[s];
+            const float* shortPart = &shortOut[s][c][size_t(blockPos)];
+            for (int32_t j = 0; j < m; ++j) y[j] = direct[j] + shortPart[j];
+            for (int32_t t = 0; t < tailTiers; ++t) {
+                const float* tail = &tails[t].out[s][c][size_t(tails[t].playIndex(blockPos))];
+                for (int32_t j = 0; j < m; ++j) y[j] += tail[j];
+            }
         }
     }
 
-    // Bass cut: one-pole high-pass; tiny values and NaN end as an exact zero.
-    for (int c = 0; c < 2; ++c) {
-        double h = bassCoef * ((bassY[c] + y[c]) - bassX[c]);
-        bassX[c] = y[c];
-        if (!(std::fabs(h) > 1e-30)) h = 0;
-        bassY[c] = h;
+    // The histories.
+    for (int32_t j = 0; j < m; ++j) {
+        directHist[size_t(directPos)] = v[j];
+        directHist[size_t(directPos) + DIRECT_TAPS] = v[j];
+        directPos = (directPos + 1) & (DIRECT_TAPS - 1);
     }
-    outL = bassY[0];
-    outR = bassY[1];
+    std::copy_n(v, m, &shortIn[size_t(SHORT_BLOCK + blockPos)]);
+    for (int32_t t = 0; t < tailTiers; ++t) std::copy_n(v, m, &tails[t].in[size_t(tails[t].inputIndex(blockPos))]);
+    const bool endsBlock = blockPos + m == SHORT_BLOCK;
+    blockPos += m;
+
+    for (int32_t j = 0; j < m; ++j) {
+        if (endsBlock && j == m - 1) {
+            const bool processed[2] = {isProcessed(0), isProcessed(1)};
+            blockEnd(processed);
+            // A cycle ended with this sample: once every tier plays the incoming set's own
+            // output, the crossfade starts, with this very sample.
+            if (fadeWaiting && cycleStep == 0 && incomingReady()) {
+                fadeWaiting = false;
+                fading = true;
+            }
+        }
+        const int a = activeSet;
+        double y[2] = {o[a][0][j], o[a][1][j]};
+        if (fading) {
+            const int b = 1 - a;
+            const double g = 0.5 - 0.5 * std::cos(M_PI * fadePos / fadeLen);
+            y[0] = o[b][0][j] * g + o[a][0][j] * (1 - g);
+            y[1] = o[b][1][j] * g + o[a][1][j] * (1 - g);
+            if (++fadePos >= fadeLen) {
+                activeDecay = incomingDecay;
+                fading = false;
+                setLive[a] = false;
+                activeSet = b;
+            }
+        }
+
+        // Bass cut: one-pole high-pass; tiny values and NaN end as an exact zero.
+        for (int c = 0; c < 2; ++c) {
+            double h = bassCoef * ((bassY[c] + y[c]) - bassX[c]);
+            bassX[c] = y[c];
+            if (!(std::fabs(h) > 1e-30)) h = 0;
+            bassY[c] = h;
+        }
+        outL[j] = bassY[0];
+        outR[j] = bassY[1];
+    }
 }
 
 void Reverb::blockEnd(const bool processed[2]) {

@@ -87,6 +87,28 @@ TEST(ConvKernels, both_versions_compute_the_same_sums) {
         t->dot256(tl.data(), tr.data(), &hist[400], 2.5f, l, r);  // the current sample from the argument
         EXPECT_NEAR(l, wl + tl[0] * (2.5 - hist[400]), 1e-4);
 
+        // A real signal's spectrum from the transform of its pairs, in two ranges, against
+        // the full transform.
+        {
+            const int32_t half = 64;
+            const std::vector<float> sig = noise(2 * half, 44);
+            Fft fn, fh;
+            fn.build(2 * half);
+            fh.build(half);
+            std::vector<cfloat> full(static_cast<size_t>(2 * half)), z(static_cast<size_t>(half)),
+                bins(static_cast<size_t>(half + 1));
+            for (int32_t j = 0; j < 2 * half; ++j) full[size_t(j)] = cfloat(sig[size_t(j)], 0);
+            for (int32_t j = 0; j < half; ++j) z[size_t(j)] = cfloat(sig[size_t(2 * j)], sig[size_t(2 * j + 1)]);
+            transform(fn, full.data(), false);
+            transform(fh, z.data(), false);
+            t->unpackReal(z.data(), half, fn.tw.data(), 0, 10, bins.data());
+            t->unpackReal(z.data(), half, fn.tw.data(), 10, half + 1, bins.data());
+            for (int32_t k = 0; k <= half; ++k) {
+                ASSERT_NEAR(bins[size_t(k)].real(), full[size_t(k)].real(), 1e-4) << k;
+                ASSERT_NEAR(bins[size_t(k)].imag(), full[size_t(k)].imag(), 1e-4) << k;
+            }
+        }
+
         // The same FIR for runs of outputs: whole groups of 32 and the rest by 8.
         for (int m : {8, 40, 256}) {
             const std::vector<float> x = noise(size_t(255 + m), 43);

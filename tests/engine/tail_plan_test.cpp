@@ -35,8 +35,11 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
             ASSERT_EQ(plan.inputStart.back(), int32_t(plan.inputTasks.size()));
             ASSERT_EQ(plan.setStart.back(), int32_t(plan.setTasks.size()));
 
-            // Each list in dependency order; stages in order, each covered once.
+            // Each list in dependency order; stages in order, each covered once. The forward
+            // transform is of half the inverse's size.
             for (const std::vector<TailTask>* list : {&plan.inputTasks, &plan.setTasks}) {
+                const bool input = list == &plan.inputTasks;
+                const int32_t size = input ? block : n;
                 int lastKind = -1, parts = 0, stage = -1;
                 Cover range, stagePieces;
                 for (const TailTask& t : *list) {
@@ -49,7 +52,7 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
                     if (t.kind == TailTask::FwdStage || t.kind == TailTask::InvStage) {
                         if (t.a != stage) {
                             if (stage >= 0) {
-                                EXPECT_EQ(stagePieces.next, block);
+                                EXPECT_EQ(stagePieces.next, size / 2);
                             }
                             EXPECT_TRUE(stage < 0 || t.a == stage + 1);
                             stage = t.a;
@@ -57,14 +60,19 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
                         }
                         stagePieces.add(t);
                     }
-                    if (t.kind == TailTask::FdlStore || t.kind == TailTask::Products || t.kind == TailTask::InvOrder ||
+                    if (t.kind == TailTask::FwdUnpack || t.kind == TailTask::Products || t.kind == TailTask::InvOrder ||
                         t.kind == TailTask::Output)
                         range.add(t);
                 }
-                EXPECT_EQ(parts, n / TailPlan::PART);
-                EXPECT_EQ(stage, 31 - __builtin_clz(uint32_t(n)) - 1);  // the last stage
-                EXPECT_EQ(stagePieces.next, block);
-                EXPECT_EQ(range.next, list == &plan.inputTasks ? block + 1 : block);  // ends with the output
+                EXPECT_EQ(parts, size / TailPlan::PART);
+                const int lastStage = 31 - __builtin_clz(uint32_t(size)) - 1;
+                if (parts > 1) {
+                    EXPECT_EQ(stage, lastStage);
+                    EXPECT_EQ(stagePieces.next, size / 2);
+                } else {
+                    EXPECT_EQ(stage, -1);  // one part holds every stage
+                }
+                EXPECT_EQ(range.next, input ? block + 1 : block);  // the spectrum's bins; the output
             }
 
             // The output is written in the last block, once the cycle's output has played.
