@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -48,8 +49,9 @@ struct IRJob {
     // Runs a started job to the end on `threads` threads (the caller's among them), with
     // the same result, bit for bit, as work() with an unlimited budget: the head and
     // slices of the spectrum run side by side, and every bin still sums its modes in
-    // mode order; the transform's butterflies are shared out stage by stage.
-    void workParallel(int threads);
+    // mode order; the transform's butterflies are shared out stage by stage. A raised
+    // `stop` ends the run early (within one task), leaving the job unfinished.
+    void workParallel(int threads, const std::atomic<bool>* stop = nullptr);
 
 private:
     // The spectral band (lo, hi) and, when `full`, the closed form of mode i; false when

@@ -10,7 +10,8 @@
 
 namespace tarnel {
 
-void IRJob::workParallel(int threads) {
+void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
+    auto stopped = [stop] { return stop && stop->load(); };
     if (state == Idle || state == Done) return;
     threads = std::max(1, threads);
     if (threads == 1 || state != Head || index != 0) {  // a run already under way goes on alone
@@ -53,6 +54,10 @@ void IRJob::workParallel(int threads) {
     std::atomic<int> formsDone{0};
     const auto& k = kernels::best();
     runTasks(threads, forms + 1 + sliceCount, [&](int task) {
+        if (stopped()) {
+            if (task < forms) ++formsDone;  // nobody waits for a form that is not made
+            return;
+        }
         if (task < forms) {
             for (int32_t i = task * perChunk; i < std::min(count, (task + 1) * perChunk); ++i)
                 if (has[size_t(i)]) spectrumMode(i, bands[size_t(i)]);
@@ -74,12 +79,14 @@ void IRJob::workParallel(int threads) {
         }
     });
 
+    if (stopped()) return;
     state = Reorder;
     index = 0;
     // The bit-reversal swaps, shared out by the lower index of each pair.
     const int32_t chunk = std::max<int32_t>(1, fft.n / (4 * threads));
     runTasks(threads, (fft.n + chunk - 1) / chunk,
              [&](int c) { reorder(fft, spectrum.data(), c * chunk, std::min(fft.n, (c + 1) * chunk)); });
+    if (stopped()) return;
     long budget = 9223372036854775807L;
     stagesParallel(threads);
     state = Finish;

@@ -37,7 +37,8 @@ IRSetPtr ResponseCache::get(double rate, double decay, const SynthesisControl& h
         job.setup(rate, true);  // the response stays packed in the job's spectrum
         job.start(decay);
         if (how.threads > 1) {
-            job.workParallel(how.threads);
+            job.workParallel(how.threads, how.stop);
+            if (how.stop && how.stop->load()) return nullptr;
         } else {
             while (!job.work(how.slice))
                 if (how.stop && how.stop->load()) return nullptr;

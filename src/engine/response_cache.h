@@ -19,8 +19,8 @@ int32_t responseLength(double rate);
 // How a missing response is made.
 struct SynthesisControl {
     int threads = 1;                        // more than one: at once, spread over threads
-    const std::atomic<bool>* stop = nullptr;  // one thread: checked between slices
-    long slice = 1048576;                   // work units between checks
+    const std::atomic<bool>* stop = nullptr;  // checked between slices (one thread) or tasks
+    long slice = 1048576;                   // work units between checks on one thread
 };
 
 class ResponseCache {

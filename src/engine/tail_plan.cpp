@@ -4,17 +4,21 @@
 
 namespace tarnel {
 
-// Rough costs in tenths of a microsecond on one core; only their ratios matter.
-int64_t TailPlan::cost(const TailTask& t, int32_t partitions) {
+// Costs in tenths of a microsecond, measured per task kind on one core with the caches
+// warm (only their ratios matter): the gathers and the reordering cost more in the larger
+// tier, whose buffers outgrow the first-level cache; the products go with the partitions.
+int64_t TailPlan::cost(const TailTask& t, int32_t block, int32_t partitions) {
+    const bool large = block > 4096;
+    const int64_t span = t.to - t.from;
     switch (t.kind) {
-        case TailTask::FwdPart:
-        case TailTask::InvPart: return 60;
+        case TailTask::FwdPart: return (large ? 100 : 62) * PART / 2048;
+        case TailTask::InvPart: return 50 * PART / 2048;
         case TailTask::FwdStage:
-        case TailTask::InvStage: return 20 * int64_t(t.to - t.from) / TailPlan::STAGE_PIECE;
-        case TailTask::FwdUnpack: return 15 * int64_t(t.to - t.from) / TailPlan::STORE_PIECE + 1;
-        case TailTask::Products: return std::max<int64_t>(1, 30 * int64_t(partitions) * (t.to - t.from) / 8192);
-        case TailTask::InvOrder: return 40 * int64_t(t.to - t.from) / TailPlan::ORDER_PIECE;
-        case TailTask::Output: return 8 * int64_t(t.to - t.from) / TailPlan::OUTPUT_PIECE + 1;
+        case TailTask::InvStage: return 11 * span / 1024;
+        case TailTask::FwdUnpack: return (large ? 10 : 6) * span / 1024 + 1;
+        case TailTask::Products: return 76 * int64_t(partitions) * span / 10240 + 2;
+        case TailTask::InvOrder: return (large ? 48 : 15) * span / 1024;
+        case TailTask::Output: return 6 * span / 1024 + 1;
     }
     return 0;
 }
@@ -49,7 +53,7 @@ void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
 
     // Each task goes to the block in which the middle of its cost falls.
     int64_t total = 0;
-    for (const TailTask& t : all) total += cost(t, partitions);
+    for (const TailTask& t : all) total += cost(t, block, partitions);
     inputTasks.clear();
     setTasks.clear();
     inputStart.assign(size_t(blocks) + 1, 0);
@@ -57,7 +61,7 @@ void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
     int64_t before = 0;
     int32_t at = 0;
     for (const TailTask& t : all) {
-        const int64_t c = cost(t, partitions);
+        const int64_t c = cost(t, block, partitions);
         const int32_t b = int32_t(std::min<int64_t>(blocks - 1, (2 * before + c) * blocks / (2 * total)));
         for (; at < b; ++at) {
             inputStart[size_t(at) + 1] = int32_t(inputTasks.size());

@@ -32,11 +32,12 @@ struct TailTask {
 // depends on (input tasks of a block before its set tasks); the output is written in the
 // cycle's last block, after the cycle's last sample has played.
 struct TailPlan {
-    static constexpr int32_t PART = 4096;          // entries of a transform's part
-    static constexpr int32_t STAGE_PIECE = 4096;   // butterflies of a stage piece
+    // Pieces small enough that a block's share is made of several (a few microseconds each).
+    static constexpr int32_t PART = 1024;          // entries of a transform's part
+    static constexpr int32_t STAGE_PIECE = 2048;   // butterflies of a stage piece
     static constexpr int32_t STORE_PIECE = 4096;   // bins unpacked at once
-    static constexpr int32_t PRODUCT_PIECE = 1024;  // bins summed at once
-    static constexpr int32_t ORDER_PIECE = 4096;   // lower indices of the swaps done at once
+    static constexpr int32_t PRODUCT_PIECE = 256;  // bins summed at once
+    static constexpr int32_t ORDER_PIECE = 1024;   // lower indices of the swaps done at once
     static constexpr int32_t OUTPUT_PIECE = 4096;  // samples written at once
 
     int32_t blocks = 0;
@@ -50,8 +51,9 @@ struct TailPlan {
     // Built on the main thread for a tier of `block`-sample partitions (a multiple of
     // PART), `partitions` of them, over `cycleBlocks` blocks.
     void build(int32_t block, int32_t partitions, int32_t cycleBlocks);
-    // A task's estimated cost, in tenths of a microsecond.
-    static int64_t cost(const TailTask& t, int32_t partitions);
+    // A task's estimated cost in a tier of `block`-sample partitions, in tenths of a
+    // microsecond.
+    static int64_t cost(const TailTask& t, int32_t block, int32_t partitions);
 };
 
 }  // namespace tarnel

@@ -18,7 +18,7 @@ namespace tarnel {
 // evenly over the blocks left, when that takes at most CATCH_UP shares in a block;
 // otherwise it joins at the next cycle.
 struct TailTier {
-    static constexpr int32_t CATCH_UP = 8;
+    static constexpr int32_t CATCH_UP = 3;
 
     int32_t tier = 0;
     int32_t block = 0;   // samples per partition and per cycle

@@ -1,8 +1,10 @@
 #include "worker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "parallel.h"
 #include "response_cache.h"
 
 void Worker::start(double engineRate, double decay) {
@@ -33,7 +35,9 @@ void Worker::run() {
 
         busy.exchange(true);
         lock.unlock();
-        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(rate, b, {1, &stop, SLICE});
+        // Two threads where the machine has them: the new response is heard sooner.
+        const int threads = std::min(2, tarnel::machineThreads());
+        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(rate, b, {threads, &stop, SLICE});
         lock.lock();
         busy.exchange(false);
         if (!set || stop.load()) return;

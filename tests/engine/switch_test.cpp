@@ -31,17 +31,16 @@ const Setting WET = {0.357, 1.0, 0.5, 0, 0};
 
 TEST(Switch, crossfade_starts_at_the_first_cycle_end_with_the_tail_ready_and_lasts_fadeLen) {
     // A set installed in block j of a tier's cycle of n blocks catches up when it can do so
-    // by the cycle's end at up to eight blocks' share per block (8 (n - j) >= n);
+    // by the cycle's end at up to three blocks' share per block (3 (n - j) >= n);
     // otherwise that tier is ready one cycle later. At 2 kHz there is one tail tier (16
     // blocks); at 8 kHz a second one (64 blocks, cycles ending after 16383, 32767, ...).
     struct Case {
         double rate;
         int before, fadeStart;
     } cases[] = {
-        {2000, 0, 4095},      {2000, 1000, 4095},   {2000, 3584, 4095},   {2000, 3840, 8191},
-        {2000, 4095, 8191},   {2000, 5000, 8191},   {8000, 0, 16383},     {8000, 11008, 16383},
-        {8000, 14591, 16383}, {8000, 14592, 32767}, {8000, 20000, 32767}, {8000, 16383, 32767},
-        {8000, 16384, 32767},
+        {2000, 0, 4095},      {2000, 1000, 4095},   {2000, 2600, 4095},   {2000, 2816, 8191},
+        {2000, 3900, 8191},   {2000, 5000, 8191},   {8000, 0, 16383},     {8000, 10762, 16383},
+        {8000, 11008, 32767}, {8000, 20000, 32767}, {8000, 16383, 32767}, {8000, 16384, 32767},
     };
     for (const Case& c : cases) {
         const int before = c.before;

@@ -93,10 +93,10 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
             std::vector<int64_t> cost(static_cast<size_t>(blocks), 0);
             for (int32_t b = 0; b < blocks; ++b) {
                 for (int32_t i = plan.inputStart[size_t(b)]; i < plan.inputStart[size_t(b) + 1]; ++i)
-                    cost[size_t(b)] += TailPlan::cost(plan.inputTasks[size_t(i)], count);
+                    cost[size_t(b)] += TailPlan::cost(plan.inputTasks[size_t(i)], block, count);
                 for (int32_t i = plan.setStart[size_t(b)]; i < plan.setStart[size_t(b) + 1]; ++i) {
-                    cost[size_t(b)] += TailPlan::cost(plan.setTasks[size_t(i)], count);
-                    largest = std::max(largest, TailPlan::cost(plan.setTasks[size_t(i)], count));
+                    cost[size_t(b)] += TailPlan::cost(plan.setTasks[size_t(i)], block, count);
+                    largest = std::max(largest, TailPlan::cost(plan.setTasks[size_t(i)], block, count));
                 }
                 total += cost[size_t(b)];
             }
