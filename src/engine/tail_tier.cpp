@@ -27,7 +27,7 @@ void TailTier::configure(int t, int32_t len) {
         inv[s].assign(size_t(2 * block), cfloat(0, 0));
         for (int c = 0; c < 2; ++c) out[s][c].assign(size_t(block), 0.0f);
     }
-    clear();
+    restart();  // the buffers are silent already
 }
 
 void TailTier::clear() {
@@ -38,7 +38,13 @@ void TailTier::clear() {
     for (int s = 0; s < 2; ++s) {
         zero(inv[s]);
         for (int c = 0; c < 2; ++c) zero(out[s][c]);
-        // Silence everywhere is every set's own output for a silent history.
+    }
+    restart();
+}
+
+void TailTier::restart() {
+    // Silence everywhere is every set's own output for a silent history.
+    for (int s = 0; s < 2; ++s) {
         cursor[s] = 0;
         preparing[s] = playing[s] = true;
     }

@@ -61,6 +61,7 @@ struct TailTier {
     bool blockEnd(const IRSetPtr sets[2], const bool processed[2]);
 
 private:
+    void restart();  // a new cycle over silent buffers
     void runInput(const TailTask& t);
     void runSet(int s, const IRSet& set, const TailTask& t);
     void products(int s, const IRSet& set, int32_t from, int32_t to);
