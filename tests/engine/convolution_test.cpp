@@ -25,7 +25,7 @@ std::vector<double> directConvolution(const std::vector<float>& x, const std::ve
 
 TEST(Convolution, equals_direct_convolution_across_every_tier_and_cycle) {
     // At an engine rate of 2 kHz the IR has 16000 samples: direct taps, 31 short and
-    // 2 long partitions, and a random input runs across many blocks and long cycles.
+    // 2 partitions of the first tail tier, and a random input runs across many blocks and cycles.
     const std::vector<float> irL = noise(16000, 1, 0.05f), irR = noise(16000, 2, 0.05f);
     auto e = engineWithIR(2000, [&](int k) { return irL[size_t(k)]; }, [&](int k) { return irR[size_t(k)]; });
     ASSERT_EQ(e->factor, 1);

@@ -120,7 +120,7 @@ TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
     while (e->activeSet == 0) {
         e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
         ASSERT_TRUE(e->pending || e->activeSet == 1);
-        ASSERT_LT(++blocks, 100);  // two long cycles and the fade are about 50 blocks
+        ASSERT_LT(++blocks, 100);  // at most two 4096-sample cycles and the fade: about 50 blocks
     }
     // The switch to 3.0 finished; the next block takes the waiting response.
     EXPECT_EQ(e->activeDecay, 3.0);
