@@ -76,6 +76,64 @@ void reorder(const Fft& f, cfloat* x, int32_t from, int32_t to) {
     }
 }
 
+namespace {
+
+// The bits of an index: `edge` at the top and at the bottom (at most 5), the rest in the
+// middle.
+int32_t edgeBits(const Fft& f) { return f.bits >= 5 ? std::min(5, (f.bits - 5) / 2) : 0; }
+
+int32_t reversed(int32_t v, int32_t bits) {
+    int32_t r = 0;
+    for (int32_t b = 0; b < bits; ++b) r |= ((v >> b) & 1) << (bits - 1 - b);
+    return r;
+}
+
+}  // namespace
+
+int32_t reorderGroups(const Fft& f) {
+    const int32_t mid = f.bits - 2 * edgeBits(f);
+    int32_t count = 0;
+    for (int32_t b = 0; b < (1 << mid); ++b) count += reversed(b, mid) >= b;
+    return count;
+}
+
+int32_t reorderScratch(const Fft& f) { return 2 << (2 * edgeBits(f)); }
+
+void reorderTiled(const Fft& f, cfloat* x, int32_t from, int32_t to, cfloat* scratch) {
+    const int32_t k = edgeBits(f), mid = f.bits - 2 * k, side = 1 << k, rowStride = 1 << (mid + k);
+    int32_t revEdge[32];
+    for (int32_t v = 0; v < side; ++v) revEdge[v] = reversed(v, k);
+    // A tile is `side` rows (the top bits) of `side` consecutive entries (the bottom bits):
+    // it is read and written a row at a time, and transposed in the scratch.
+    auto load = [&](int32_t b, cfloat* tile) {
+        for (int32_t a = 0; a < side; ++a) std::copy_n(x + a * rowStride + (b << k), side, tile + a * side);
+    };
+    // Entry (a, b, c) takes the entry at its reversed index (rev c, rev b, rev a).
+    auto store = [&](int32_t b, const cfloat* partner) {
+        for (int32_t a = 0; a < side; ++a) {
+            cfloat* row = x + a * rowStride + (b << k);
+            for (int32_t c = 0; c < side; ++c) row[c] = partner[revEdge[c] * side + revEdge[a]];
+        }
+    };
+    cfloat* first = scratch;
+    cfloat* second = scratch + side * side;
+    int32_t group = -1;
+    for (int32_t b = 0; b < (1 << mid); ++b) {
+        const int32_t rb = reversed(b, mid);
+        if (rb < b) continue;  // the pair of tiles is the lower one's
+        if (++group < from) continue;
+        if (group >= to) break;
+        load(b, first);
+        if (rb == b) {
+            store(b, first);
+            continue;
+        }
+        load(rb, second);
+        store(b, second);
+        store(rb, first);
+    }
+}
+
 void butterflies(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
     const int32_t half = 1 << stage;
     const int32_t stride = f.n >> (stage + 1);

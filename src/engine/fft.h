@@ -55,6 +55,15 @@ void reorder(const Fft& f, cfloat* x);
 // The swaps whose lower index is in from .. to-1: disjoint ranges may run side by side.
 void reorder(const Fft& f, cfloat* x, int32_t from, int32_t to);
 
+// The same permutation in tiles that stay in the first-level cache: with the index's bits
+// split into a top, a middle and a bottom part, the entries of one middle value form a
+// tile that trades places with the tile of the reversed middle value. Pairs of tiles
+// from .. to-1 of reorderGroups(f) of them; any ranges, in any order or side by side.
+// The tiles pass through `scratch`, of reorderScratch(f) entries.
+int32_t reorderGroups(const Fft& f);
+int32_t reorderScratch(const Fft& f);
+void reorderTiled(const Fft& f, cfloat* x, int32_t from, int32_t to, cfloat* scratch);
+
 // Butterflies j = from .. to-1 of stage `stage` (of n/2), forward or inverse. The
 // butterflies of one stage are independent, so a stage may be run in chunks.
 void butterflies(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fft.h"
+
 namespace tarnel {
 
 // Costs in tenths of a microsecond, measured per task kind on one core with the caches
@@ -17,7 +19,7 @@ int64_t TailPlan::cost(const TailTask& t, int32_t block, int32_t partitions) {
         case TailTask::InvStage: return 11 * span / 1024;
         case TailTask::FwdUnpack: return (large ? 10 : 6) * span / 1024 + 1;
         case TailTask::Products: return 76 * int64_t(partitions) * span / 10240 + 2;
-        case TailTask::InvOrder: return (large ? 48 : 15) * span / 1024;
+        case TailTask::InvOrder: return (large ? 15 : 4) * span;
         case TailTask::Output: return 6 * span / 1024 + 1;
     }
     return 0;
@@ -48,7 +50,9 @@ void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
     transform(TailTask::FwdPart, TailTask::FwdStage, block, fwdParts);
     pieces(TailTask::FwdUnpack, block + 1, STORE_PIECE);
     pieces(TailTask::Products, fftSize, PRODUCT_PIECE);
-    pieces(TailTask::InvOrder, fftSize, ORDER_PIECE);
+    Fft inverse;
+    inverse.build(fftSize);
+    pieces(TailTask::InvOrder, reorderGroups(inverse), ORDER_PIECE);
     transform(TailTask::InvPart, TailTask::InvStage, fftSize, parts);
 
     // Each task goes to the block in which the middle of its cost falls.

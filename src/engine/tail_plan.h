@@ -17,7 +17,7 @@ struct TailTask {
         FwdUnpack,  // bins from .. to-1 of the window's spectrum into the ring
         // each set's
         Products,  // bins from .. to-1 of the sum over every partition
-        InvOrder,  // the bit-reversal swaps of the sum whose lower index is from .. to-1
+        InvOrder,  // pairs of tiles from .. to-1 of the sum's bit-reversal (reorderTiled)
         InvPart,   // part `a`: the inverse's stages within it
         InvStage,  // butterflies from .. to-1 of stage `a`
         Output,    // samples from .. to-1 of the next cycle's output (in the last block,
@@ -37,7 +37,7 @@ struct TailPlan {
     static constexpr int32_t STAGE_PIECE = 2048;   // butterflies of a stage piece
     static constexpr int32_t STORE_PIECE = 4096;   // bins unpacked at once
     static constexpr int32_t PRODUCT_PIECE = 256;  // bins summed at once
-    static constexpr int32_t ORDER_PIECE = 1024;   // lower indices of the swaps done at once
+    static constexpr int32_t ORDER_PIECE = 2;      // pairs of tiles reordered at once
     static constexpr int32_t OUTPUT_PIECE = 4096;  // samples written at once
 
     int32_t blocks = 0;

@@ -21,6 +21,7 @@ void TailTier::configure(int t, int32_t len) {
     plan.build(block, count, blocks);
     in.assign(size_t(3 * block), 0.0f);
     fwd.assign(size_t(block), cfloat(0, 0));
+    tiles.assign(size_t(reorderScratch(fft)), cfloat(0, 0));
     fdlLen = std::max(1, count);
     fdl.assign(size_t(fdlLen) * size_t(block + 1), cfloat(0, 0));
     for (int s = 0; s < 2; ++s) {
@@ -115,7 +116,7 @@ void TailTier::runSet(int s, const IRSet& set, const TailTask& t) {
     cfloat* x = inv[s].data();
     switch (t.kind) {
         case TailTask::Products: products(s, set, t.from, t.to); break;
-        case TailTask::InvOrder: reorder(fft, x, t.from, t.to); break;
+        case TailTask::InvOrder: reorderTiled(fft, x, t.from, t.to, tiles.data()); break;
         case TailTask::InvPart: conv::transformPermutedPart(fft, x, t.a, plan.parts, true); break;
         case TailTask::InvStage: conv::stageSpan(fft, x, t.a, t.from, t.to, true); break;
         case TailTask::Output: {

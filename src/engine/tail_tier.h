@@ -37,6 +37,7 @@ struct TailTier {
     // real, so a spectrum is Hermitian: bins 0 .. block are kept.
     BigVec<cfloat> fdl;
     int32_t fdlLen = 1, fdlPos = 0;
+    std::vector<cfloat> tiles;  // scratch of the inverse's reordering
 
     // Per IR set: the sum of the products, transformed back in place, and the output
     // played during the current cycle, [set][channel], rewritten at the cycle's end.

@@ -88,13 +88,14 @@ TEST(TailPlan, every_task_once_in_dependency_order_and_evenly_spread) {
             }
             EXPECT_LE(lastStore, firstProduct);
 
-            // Even: no block costs more than twice the mean plus its largest task.
+            // Even: no block costs more than twice the mean plus the largest task.
             int64_t total = 0, largest = 0;
             std::vector<int64_t> cost(static_cast<size_t>(blocks), 0);
             for (int32_t b = 0; b < blocks; ++b) {
                 for (int32_t i = plan.inputStart[size_t(b)]; i < plan.inputStart[size_t(b) + 1]; ++i)
                     cost[size_t(b)] += TailPlan::cost(plan.inputTasks[size_t(i)], block, count);
                 for (int32_t i = plan.setStart[size_t(b)]; i < plan.setStart[size_t(b) + 1]; ++i) {
+                    if (plan.setTasks[size_t(i)].kind == TailTask::Output) continue;  // placed, not dealt out
                     cost[size_t(b)] += TailPlan::cost(plan.setTasks[size_t(i)], block, count);
                     largest = std::max(largest, TailPlan::cost(plan.setTasks[size_t(i)], block, count));
                 }
@@ -122,5 +123,21 @@ TEST(TailPlan, transform_in_pieces_equals_the_whole_bit_for_bit) {
                     conv::stageSpan(f, pieces.data(), s, j, j + TailPlan::STAGE_PIECE, inverse);
             EXPECT_EQ(0, std::memcmp(whole.data(), pieces.data(), sizeof(cfloat) * size_t(n))) << n << inverse;
         }
+    }
+}
+
+TEST(TailPlan, tiled_reordering_in_pieces_is_the_bit_reversal) {
+    for (int32_t n : {32, 1024, 8192, 32768, 131072}) {
+        Fft f;
+        f.build(n);
+        std::vector<cfloat> want(static_cast<size_t>(n)), got;
+        for (int32_t i = 0; i < n; ++i) want[size_t(i)] = cfloat(float(i), float(-i));
+        got = want;
+        reorder(f, want.data());
+        const int32_t groups = reorderGroups(f);
+        std::vector<cfloat> scratch(static_cast<size_t>(reorderScratch(f)));
+        for (int32_t g = groups; g > 0; g -= 3)  // the last pieces first
+            reorderTiled(f, got.data(), std::max(0, g - 3), g, scratch.data());
+        EXPECT_EQ(want, got) << n;
     }
 }
