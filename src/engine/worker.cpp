@@ -1,5 +1,9 @@
 #include "worker.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,6 +23,9 @@ void Worker::start(double engineRate, double decay) {
 
 void Worker::run() {
     using namespace std::chrono_literals;
+    // Background work yields to the host's threads, the audio thread above all; the
+    // threads a synthesis starts inherit this. (On Linux the nice value is per thread.)
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
     std::unique_lock<std::mutex> lock(mutex);
     while (!stop.load()) {
         // A set the audio thread gave back (or dropped) is released here.
