@@ -23,13 +23,15 @@ public:
     static constexpr int32_t CYCLE_BLOCKS = 16;  // blocks of the first tail tier's cycle
 
     // Convolution working state.
-    Fft shortFft;
+    Fft shortFft, shortHalfFft;  // 512 points; 256 for the input's transform over pairs
     std::vector<float> directHist;  // 512: every sample at directPos and directPos + 256
     int32_t directPos = 0;
     std::vector<float> shortIn;     // 512: previous block, current block
     int32_t blockPos = 0;           // samples into the current 256-sample block
     int32_t cycleStep = 0;          // blocks into the current cycle of 16
-    std::vector<cfloat> shortFdl;   // ring of 31 short input spectra
+    // Ring of 31 short input spectra. The input is real: bins 0 .. 256 are kept.
+    static constexpr int32_t SHORT_FDL_BINS = SHORT_FFT / 2 + 1;
+    std::vector<cfloat> shortFdl;
     int32_t shortFdlPos = 0;        // newest slot; the ring runs backwards
     std::vector<cfloat> shortAcc[2];
     std::vector<cfloat> shortWork;

@@ -81,9 +81,10 @@ void Reverb::configure(double sampleRate) {
     const int32_t len = irLen;
 
     shortFft.build(SHORT_FFT);
+    shortHalfFft.build(SHORT_BLOCK);
     directHist.assign(2 * DIRECT_TAPS, 0.0f);
     shortIn.assign(SHORT_FFT, 0.0f);
-    shortFdl.assign(size_t(SHORT_PARTS) * SHORT_FFT, cfloat(0, 0));
+    shortFdl.assign(size_t(SHORT_PARTS) * SHORT_FDL_BINS, cfloat(0, 0));
     for (int s = 0; s < 2; ++s) {
         shortAcc[s].assign(SHORT_FFT, cfloat(0, 0));
         for (int c = 0; c < 2; ++c) shortOut[s][c].assign(SHORT_BLOCK, 0.0f);

@@ -139,20 +139,24 @@ void Reverb::blockEnd(const bool processed[2]) {
 
     // Short stage: the window of the last two blocks enters the ring (which runs
     // backwards, so slot shortFdlPos + p holds the spectrum of p blocks ago).
-    conv::loadPermuted(shortFft, shortWork.data(), shortIn.data());
-    conv::transformPermuted(shortFft, shortWork.data(), false);
+    // The window is real: transformed as 256 pairs of samples, then unpacked.
+    const int32_t* rev = shortHalfFft.rev.data();
+    for (int32_t i = 0; i < SHORT_BLOCK; ++i)
+        shortWork[size_t(i)] = cfloat(shortIn[size_t(2 * rev[i])], shortIn[size_t(2 * rev[i] + 1)]);
+    conv::transformPermuted(shortHalfFft, shortWork.data(), false);
     shortFdlPos = (shortFdlPos + SHORT_PARTS - 1) % SHORT_PARTS;
-    std::copy(shortWork.begin(), shortWork.end(), shortFdl.begin() + long(shortFdlPos) * SHORT_FFT);
+    conv::unpackReal(shortWork.data(), SHORT_BLOCK, shortFft.tw.data(), 0, SHORT_FDL_BINS,
+                     &shortFdl[size_t(shortFdlPos) * SHORT_FDL_BINS]);
     for (int s = 0; s < 2; ++s) {
         if (!processed[s]) continue;
         const cfloat* x[SHORT_PARTS];
         const cfloat* h[SHORT_PARTS];
         for (int32_t p = 0; p < SHORT_PARTS; ++p) {
-            x[p] = &shortFdl[size_t((shortFdlPos + p) % SHORT_PARTS) * SHORT_FFT];
+            x[p] = &shortFdl[size_t((shortFdlPos + p) % SHORT_PARTS) * SHORT_FDL_BINS];
             h[p] = &sets[s]->shortSpec[size_t(p) * SHORT_FFT];
         }
         std::vector<cfloat>& acc = shortAcc[s];
-        conv::cmacSum(acc.data(), x, h, SHORT_PARTS, SHORT_FFT, false);
+        conv::cmacSumHalfX(acc.data(), x, h, SHORT_PARTS, SHORT_FFT, 0, SHORT_FFT, false);
         conv::copyPermuted(shortFft, shortWork.data(), acc.data());
         conv::transformPermuted(shortFft, shortWork.data(), true);
         // Overlap-save: only the second half is the new block.
