@@ -54,10 +54,6 @@ void transformPermutedPart(const Fft& f, cfloat* x, int32_t part, int32_t parts,
     KERNELS.stages(x + size_t(part) * size_t(m), m, f.bits - log2Of(parts), f.stageTw.data(), inverse);
 }
 
-void finishPermuted(const Fft& f, cfloat* x, int32_t parts, bool inverse) {
-    KERNELS.laterStages(x, f.n, f.bits - log2Of(parts), f.bits, f.stageTw.data(), inverse);
-}
-
 void stageSpan(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
     KERNELS.stageSpan(x, stage, from, to, f.stageTw.data(), inverse);
 }
@@ -67,14 +63,19 @@ void transform(const Fft& f, cfloat* x, bool inverse) {
     transformPermuted(f, x, inverse);
 }
 
-void loadPermuted(const Fft& f, cfloat* x, const float* real) {
-    for (int32_t i = 0; i < f.n; ++i) x[f.rev[size_t(i)]] = cfloat(real[i], 0);
+void loadPairsPermuted(const Fft& f, cfloat* x, const float* first, const float* second, int32_t from, int32_t to) {
+    // In bit-reversed order even entries come from the window's first half, odd ones from
+    // its second.
+    const int32_t* rev = f.rev.data();
+    for (int32_t i = from; i < to; i += 2) {
+        const int32_t a = 2 * rev[i], b = 2 * rev[i + 1] - f.n;
+        x[i] = cfloat(first[a], first[a + 1]);
+        x[i + 1] = cfloat(second[b], second[b + 1]);
+    }
 }
 
-void copyPermuted(const Fft& f, cfloat* x, const cfloat* src) { copyPermuted(f, x, src, 0, f.n); }
-
-void copyPermuted(const Fft& f, cfloat* x, const cfloat* src, int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i) x[f.rev[size_t(i)]] = src[i];
+void copyPermuted(const Fft& f, cfloat* x, const cfloat* src) {
+    for (int32_t i = 0; i < f.n; ++i) x[f.rev[size_t(i)]] = src[i];
 }
 
 }  // namespace tarnel::conv

@@ -38,16 +38,16 @@ void transform(const Fft& f, cfloat* x, bool inverse);
 void transformPermuted(const Fft& f, cfloat* x, bool inverse);
 // The same transform in pieces that may run at different times: part p of `parts`
 // (a power of two, at most n/4) runs the stages that stay within its contiguous n/parts
-// entries; once every part has run, finishPermuted runs the remaining stages. The
-// result is bit for bit the one transformPermuted gives.
+// entries; once every part has run, stageSpan runs the remaining stages, in pieces if
+// need be. The result is bit for bit the one transformPermuted gives.
 void transformPermutedPart(const Fft& f, cfloat* x, int32_t part, int32_t parts, bool inverse);
-void finishPermuted(const Fft& f, cfloat* x, int32_t parts, bool inverse);
-// Butterflies from .. to-1 (multiples of 4) of one of those remaining stages: a stage
-// may itself run in pieces.
+// Butterflies from .. to-1 (multiples of 4) of one of those remaining stages.
 void stageSpan(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse);
-// x[rev[i]] = (real[i], 0) and x[rev[i]] = src[i], for i < n (or for from <= i < to).
-void loadPermuted(const Fft& f, cfloat* x, const float* real);
+// Entries from .. to-1 (even) of a real window of 2n samples as n pairs (even samples in
+// the real parts), in bit-reversed order, for its transform over pairs: the window's
+// halves are `first` and `second`, n samples each.
+void loadPairsPermuted(const Fft& f, cfloat* x, const float* first, const float* second, int32_t from, int32_t to);
+// x[rev[i]] = src[i], for i < n.
 void copyPermuted(const Fft& f, cfloat* x, const cfloat* src);
-void copyPermuted(const Fft& f, cfloat* x, const cfloat* src, int32_t from, int32_t to);
 
 }  // namespace tarnel::conv

@@ -15,8 +15,6 @@ struct Table {
     void (*unpackReal)(const cfloat* z, int32_t half, const cfloat* tw, int32_t from, int32_t to, cfloat* out);
     // Every butterfly stage of a transform of n >= 4 after its permutation.
     void (*stages)(cfloat* x, int32_t n, int32_t bits, const cfloat* stageTw, bool inverse);
-    // Stages from .. to-1 (from >= 2) over x[0 .. n).
-    void (*laterStages)(cfloat* x, int32_t n, int32_t from, int32_t to, const cfloat* stageTw, bool inverse);
     // Butterflies from .. to-1 of stage s >= 2.
     void (*stageSpan)(cfloat* x, int32_t s, int32_t from, int32_t to, const cfloat* stageTw, bool inverse);
 };

@@ -27,7 +27,7 @@ double wetInput(float l, float r) { return std::clamp((finite(l) + finite(r)) * 
 }  // namespace
 
 // Installs a pending set in the slot that is not heard, once no switch is under way; the
-// wet path then counts down to the crossfade.
+// tail tiers then bring it up to date, and the wet path starts the crossfade when they have.
 void Reverb::installPending() {
     if (!pending || fading || fadeWaiting) return;
     const int g = 1 - activeSet;

@@ -25,35 +25,33 @@ int64_t TailPlan::cost(const TailTask& t, int32_t block, int32_t partitions) {
     return 0;
 }
 
-namespace {
-
-int32_t log2Of(int32_t n) { return 31 - __builtin_clz(uint32_t(n)); }
-
-}  // namespace
-
 void TailPlan::build(int32_t block, int32_t partitions, int32_t cycleBlocks) {
     blocks = cycleBlocks;
     fftSize = 2 * block;
     parts = fftSize / PART;
     fwdParts = block / PART;
 
-    // The whole cycle in dependency order; the first three kinds are the input's.
+    Fft forward, inverse;
+    forward.build(block);
+    inverse.build(fftSize);
+
+    // The whole cycle in dependency order; the first three kinds are the input's. A part
+    // holds the stages within its PART entries; the stages above run in pieces.
     std::vector<TailTask> all;
-    auto transform = [&](TailTask::Kind part, TailTask::Kind stage, int32_t n, int32_t partCount) {
-        for (int32_t p = 0; p < partCount; ++p) all.push_back({part, p, 0, 0});
-        for (int32_t s = log2Of(n) - log2Of(partCount); s < log2Of(n); ++s)
-            for (int32_t j = 0; j < n / 2; j += STAGE_PIECE) all.push_back({stage, s, j, std::min(n / 2, j + STAGE_PIECE)});
+    auto transform = [&](TailTask::Kind part, TailTask::Kind stage, const Fft& f) {
+        for (int32_t p = 0; p < f.n / PART; ++p) all.push_back({part, p, 0, 0});
+        for (int32_t s = PART_BITS; s < f.bits; ++s)
+            for (int32_t j = 0; j < f.n / 2; j += STAGE_PIECE)
+                all.push_back({stage, s, j, std::min(f.n / 2, j + STAGE_PIECE)});
     };
     auto pieces = [&](TailTask::Kind kind, int32_t end, int32_t piece) {
         for (int32_t i = 0; i < end; i += piece) all.push_back({kind, 0, i, std::min(end, i + piece)});
     };
-    transform(TailTask::FwdPart, TailTask::FwdStage, block, fwdParts);
+    transform(TailTask::FwdPart, TailTask::FwdStage, forward);
     pieces(TailTask::FwdUnpack, block + 1, STORE_PIECE);
     pieces(TailTask::Products, fftSize, PRODUCT_PIECE);
-    Fft inverse;
-    inverse.build(fftSize);
     pieces(TailTask::InvOrder, reorderGroups(inverse), ORDER_PIECE);
-    transform(TailTask::InvPart, TailTask::InvStage, fftSize, parts);
+    transform(TailTask::InvPart, TailTask::InvStage, inverse);
 
     // Each task goes to the block in which the middle of its cost falls.
     int64_t total = 0;

@@ -33,7 +33,8 @@ struct TailTask {
 // cycle's last block, after the cycle's last sample has played.
 struct TailPlan {
     // Pieces small enough that a block's share is made of several (a few microseconds each).
-    static constexpr int32_t PART = 1024;          // entries of a transform's part
+    static constexpr int32_t PART_BITS = 10;
+    static constexpr int32_t PART = 1 << PART_BITS;  // entries of a transform's part
     static constexpr int32_t STAGE_PIECE = 2048;   // butterflies of a stage piece
     static constexpr int32_t STORE_PIECE = 4096;   // bins unpacked at once
     static constexpr int32_t PRODUCT_PIECE = 256;  // bins summed at once

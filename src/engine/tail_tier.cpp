@@ -59,7 +59,7 @@ void TailTier::startSet(int s) {
     cursor[s] = preparing[s] ? 0 : blocks;
 }
 
-bool TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
+void TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
     for (int32_t i = plan.inputStart[size_t(step)]; i < plan.inputStart[size_t(step) + 1]; ++i)
         runInput(plan.inputTasks[size_t(i)]);
     for (int s = 0; s < 2; ++s) {
@@ -71,7 +71,7 @@ bool TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
             for (int32_t i = plan.setStart[size_t(cursor[s])]; i < plan.setStart[size_t(cursor[s]) + 1]; ++i)
                 runSet(s, *sets[s], plan.setTasks[size_t(i)]);
     }
-    if (++step < blocks) return false;
+    if (++step < blocks) return;
 
     // The cycle ends: the outputs written in this block play from now on, and the cycle
     // just gathered joins the window.
@@ -82,23 +82,15 @@ bool TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
         preparing[s] = true;
     }
     gather = (gather + 1) % 3;
-    return true;
 }
 
 void TailTier::runInput(const TailTask& t) {
     switch (t.kind) {
         case TailTask::FwdPart: {
-            // Entry i of the permuted transform is the pair of samples 2 r, 2 r + 1 of the
-            // window (r = rev[i]); the window is the two slots after the one being gathered,
-            // and even entries come from its first half, odd ones from its second.
-            const float* first = &in[size_t((gather + 1) % 3) * size_t(block)];
-            const float* second = &in[size_t((gather + 2) % 3) * size_t(block)];
-            const int32_t* rev = half.rev.data();
-            for (int32_t i = t.a * TailPlan::PART; i < (t.a + 1) * TailPlan::PART; i += 2) {
-                const int32_t a = 2 * rev[i], b = 2 * rev[i + 1] - block;
-                fwd[size_t(i)] = cfloat(first[a], first[a + 1]);
-                fwd[size_t(i) + 1] = cfloat(second[b], second[b + 1]);
-            }
+            // The window is the two slots after the one being gathered.
+            conv::loadPairsPermuted(half, fwd.data(), &in[size_t((gather + 1) % 3) * size_t(block)],
+                                    &in[size_t((gather + 2) % 3) * size_t(block)], t.a * TailPlan::PART,
+                                    (t.a + 1) * TailPlan::PART);
             conv::transformPermutedPart(half, fwd.data(), t.a, plan.fwdParts, false);
             break;
         }

@@ -58,8 +58,8 @@ struct TailTier {
     int32_t inputIndex(int32_t blockPos) const { return gather * block + step * 256 + blockPos; }
     int32_t playIndex(int32_t blockPos) const { return step * 256 + blockPos; }
     // [audio-thread] The end of an engine block: this block's share of the work for every
-    // set processed; at the cycle's end the next cycle's output. True when a cycle ended.
-    bool blockEnd(const IRSetPtr sets[2], const bool processed[2]);
+    // set processed; at the cycle's end the next cycle's output.
+    void blockEnd(const IRSetPtr sets[2], const bool processed[2]);
 
 private:
     void restart();  // a new cycle over silent buffers

@@ -1,5 +1,5 @@
-// The wet path, one engine sample at a time: pre-delay, the partitioned convolution, the
-// crossfade between IR sets and the bass-cut high-pass.
+// The wet path, a sample or a run of samples at a time: pre-delay, the partitioned
+// convolution, the crossfade between IR sets and the bass-cut high-pass.
 #include <algorithm>
 #include <cmath>
 
@@ -140,9 +140,8 @@ void Reverb::blockEnd(const bool processed[2]) {
     // Short stage: the window of the last two blocks enters the ring (which runs
     // backwards, so slot shortFdlPos + p holds the spectrum of p blocks ago).
     // The window is real: transformed as 256 pairs of samples, then unpacked.
-    const int32_t* rev = shortHalfFft.rev.data();
-    for (int32_t i = 0; i < SHORT_BLOCK; ++i)
-        shortWork[size_t(i)] = cfloat(shortIn[size_t(2 * rev[i])], shortIn[size_t(2 * rev[i] + 1)]);
+    conv::loadPairsPermuted(shortHalfFft, shortWork.data(), shortIn.data(), shortIn.data() + SHORT_BLOCK, 0,
+                            SHORT_BLOCK);
     conv::transformPermuted(shortHalfFft, shortWork.data(), false);
     shortFdlPos = (shortFdlPos + SHORT_PARTS - 1) % SHORT_PARTS;
     conv::unpackReal(shortWork.data(), SHORT_BLOCK, shortFft.tw.data(), 0, SHORT_FDL_BINS,

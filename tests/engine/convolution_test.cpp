@@ -21,6 +21,46 @@ std::vector<double> directConvolution(const std::vector<float>& x, const std::ve
     return y;
 }
 
+// The largest difference between the wet path driven by x and the references, and the
+// references' peak.
+void compareRun(tarnel::Reverb& e, const std::vector<float>& x, const std::vector<double>& refL,
+                const std::vector<double>& refR, double& worst, double& peak) {
+    worst = peak = 0;
+    for (size_t n = 0; n < x.size(); ++n) {
+        double l, r;
+        e.wetStep(x[n], l, r);
+        worst = std::max({worst, std::fabs(l - refL[n]), std::fabs(r - refR[n])});
+        peak = std::max({peak, std::fabs(refL[n]), std::fabs(refR[n])});
+    }
+}
+
+// An engine at `rate` whose IR is silent but for marks (left positive, right negative,
+// each a little larger than the one before: 0.25 + k * slope) reads them out exactly, at
+// zero latency, for an impulse that comes after each of `offsets` silent samples (and
+// has `tailTiers` tail tiers, when given).
+void expectMarksReadOut(double rate, const std::vector<int>& marks, float slope, std::initializer_list<int> offsets,
+                        int samples, int32_t tailTiers = -1) {
+    auto value = [&](int k, float sign) {
+        for (int m : marks)
+            if (k == m) return sign * (0.25f + float(k) * slope);
+        return 0.0f;
+    };
+    for (int offset : offsets) {
+        auto e = engineWithIR(rate, [&](int k) { return value(k, 1); }, [&](int k) { return value(k, -1); });
+        if (tailTiers >= 0) {
+            ASSERT_EQ(e->tailTiers, tailTiers);
+        }
+        e->bassCoef = 1.0;
+        double l, r;
+        for (int i = 0; i < offset; ++i) e->wetStep(0, l, r);
+        for (int k = 0; k < samples; ++k) {
+            e->wetStep(k == 0 ? 1.0 : 0.0, l, r);
+            ASSERT_NEAR(l, value(k, 1), 2e-6) << "offset " << offset << " sample " << k;
+            ASSERT_NEAR(r, value(k, -1), 2e-6) << "offset " << offset << " sample " << k;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(Convolution, equals_direct_convolution_across_every_tier_and_cycle) {
@@ -33,61 +73,26 @@ TEST(Convolution, equals_direct_convolution_across_every_tier_and_cycle) {
     e->bassCoef = 1.0;
     const std::vector<float> x = noise(20000, 3);
     const std::vector<double> refL = directConvolution(x, irL), refR = directConvolution(x, irR);
-    double worst = 0, peak = 0;
-    for (size_t n = 0; n < x.size(); ++n) {
-        double l, r;
-        e->wetStep(x[n], l, r);
-        worst = std::max({worst, std::fabs(l - refL[n]), std::fabs(r - refR[n])});
-        peak = std::max({peak, std::fabs(refL[n]), std::fabs(refR[n])});
-    }
+    double worst, peak;
+    compareRun(*e, x, refL, refR, worst, peak);
     EXPECT_GT(peak, 1.0);
     EXPECT_LT(worst, 2e-5 * peak);
 }
 
 TEST(Convolution, an_impulse_reads_out_the_ir_with_zero_latency) {
-    // Marks at and beside every tier boundary; the rest of the IR is silent.
-    const int marks[] = {0, 1, 255, 256, 257, 511, 4095, 4096, 8191, 8192, 8193, 12287, 12288, 15999};
-    auto value = [&](int k, float sign) {
-        for (int m : marks)
-            if (k == m) return sign * (0.25f + k * 1e-5f);
-        return 0.0f;
-    };
-    for (int offset : {0, 100, 255, 4000}) {  // the impulse at different places in a block and cycle
-        auto e = engineWithIR(2000, [&](int k) { return value(k, 1); }, [&](int k) { return value(k, -1); });
-        e->bassCoef = 1.0;
-        double l, r;
-        for (int i = 0; i < offset; ++i) e->wetStep(0, l, r);
-        for (int k = 0; k < 16200; ++k) {
-            e->wetStep(k == 0 ? 1.0 : 0.0, l, r);
-            ASSERT_NEAR(l, value(k, 1), 2e-6) << "offset " << offset << " sample " << k;
-            ASSERT_NEAR(r, value(k, -1), 2e-6) << "offset " << offset << " sample " << k;
-        }
-    }
+    // Marks at and beside every tier boundary of a 2 kHz response (16000 samples); the
+    // impulse at different places in a block and cycle.
+    expectMarksReadOut(2000, {0, 1, 255, 256, 257, 511, 4095, 4096, 8191, 8192, 8193, 12287, 12288, 15999}, 1e-5f,
+                       {0, 100, 255, 4000}, 16200);
 }
 
 TEST(Convolution, marks_at_every_tier_boundary_and_the_end_read_out_exactly_anywhere_in_the_cycles) {
     // At 8 kHz the response has 64000 samples: both tail tiers (6 partitions of 4096 from
     // 8192, 2 of 16384 from 32768). The impulse comes at offsets across the second tier's
     // cycle of 16384.
-    const int marks[] = {0,     255,   256,   8191,  8192,  12287, 12288, 32767,
-                         32768, 32769, 49151, 49152, 63998, 63999};
-    auto value = [&](int k, float sign) {
-        for (int m : marks)
-            if (k == m) return sign * (0.25f + k * 1e-6f);
-        return 0.0f;
-    };
-    for (int offset : {0, 1, 4095, 10000, 16383, 25000}) {
-        auto e = engineWithIR(8000, [&](int k) { return value(k, 1); }, [&](int k) { return value(k, -1); });
-        ASSERT_EQ(e->tailTiers, 2);
-        e->bassCoef = 1.0;
-        double l, r;
-        for (int i = 0; i < offset; ++i) e->wetStep(0, l, r);
-        for (int k = 0; k < 64100; ++k) {
-            e->wetStep(k == 0 ? 1.0 : 0.0, l, r);
-            ASSERT_NEAR(l, value(k, 1), 2e-6) << "offset " << offset << " sample " << k;
-            ASSERT_NEAR(r, value(k, -1), 2e-6) << "offset " << offset << " sample " << k;
-        }
-    }
+    expectMarksReadOut(8000,
+                       {0, 255, 256, 8191, 8192, 12287, 12288, 32767, 32768, 32769, 49151, 49152, 63998, 63999},
+                       1e-6f, {0, 1, 4095, 10000, 16383, 25000}, 64100, 2);
 }
 
 TEST(Convolution, equals_direct_convolution_for_responses_of_every_length_at_both_ends_of_the_rates) {
@@ -123,13 +128,8 @@ TEST(Convolution, equals_direct_convolution_for_responses_of_every_length_at_bot
                     refL[n] += double(irL[size_t(k)]) * x[n - size_t(k)];
                     refR[n] += double(irR[size_t(k)]) * x[n - size_t(k)];
                 }
-            double worst = 0, peak = 0;
-            for (size_t n = 0; n < x.size(); ++n) {
-                double l, r;
-                e->wetStep(x[n], l, r);
-                worst = std::max({worst, std::fabs(l - refL[n]), std::fabs(r - refR[n])});
-                peak = std::max({peak, std::fabs(refL[n]), std::fabs(refR[n])});
-            }
+            double worst, peak;
+            compareRun(*e, x, refL, refR, worst, peak);
             EXPECT_GT(peak, 0.5);
             EXPECT_LT(worst, 2e-5 * peak);
         }
