@@ -4,7 +4,8 @@
 // megabyte or more come straight from the kernel, aligned to 2 MB and advised for huge
 // pages, so that first touching them costs a few faults instead of one per 4 KB page
 // (on some virtual machines a page fault costs as much as computing the page), and
-// freeing them gives the memory back at once. Smaller blocks use the ordinary heap.
+// freed blocks are kept (up to 16 MB in all) for the next request of the same size.
+// Smaller blocks use the ordinary heap.
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -13,6 +14,8 @@ namespace tarnel {
 
 void* bigAllocate(size_t bytes);
 void bigFree(void* p, size_t bytes);
+// The bytes of freed blocks kept for reuse now (for tests).
+size_t bigPooledBytes();
 
 template <class T>
 struct BigAlloc {

@@ -134,7 +134,14 @@ void reorderTiled(const Fft& f, cfloat* x, int32_t from, int32_t to, cfloat* scr
     }
 }
 
+void butterfliesAvx(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse);
+
 void butterflies(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && stage >= 2) {  // four butterflies of a block side by side
+        butterfliesAvx(f, x, stage, from, to, inverse);
+        return;
+    }
     const int32_t half = 1 << stage;
     const int32_t stride = f.n >> (stage + 1);
     for (int32_t j = from; j < to; ++j) {

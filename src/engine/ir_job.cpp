@@ -78,11 +78,9 @@ bool IRJob::runHead(long& budget) {
 bool IRJob::spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full) const {
     const int32_t n = fftSize;
     const double binHz = rate / n;
-    const double e = std::exp(-1 / (0.015 * rate));
     const Mode& mode = modes[size_t(i)];
     const double f = mode.freq;
     const double sigma = 0.5 * loss::rate(plate, damper, f);
-    const double r = std::exp(-sigma / rate);
     const double g = f / binHz;
     const double w = std::max(63.66197723675813, 30 * sigma / (2 * M_PI)) / binHz;
     // The band in double first: at very low rates g and w exceed the int32 range.
@@ -97,6 +95,8 @@ bool IRJob::spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full) const {
     m.lo = lo;
     m.hi = hi;
     if (!full) return true;
+    const double e = std::exp(-1 / (0.015 * rate));
+    const double r = std::exp(-sigma / rate);
     const double weight[3] = {1, -2, 1};
     m.base[0] = r;
     m.base[1] = r * e;

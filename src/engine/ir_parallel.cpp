@@ -20,59 +20,52 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
     }
     const int32_t count = int32_t(modes.size());
 
-    // Each mode's band first, for sharing out the work; the closed forms (the costly
-    // part) are computed by the first tasks below.
-    std::vector<kernels::SpectrumMode> bands(static_cast<size_t>(count));
-    std::vector<char> has(static_cast<size_t>(count), 0);
+    // Each mode's band first, for sharing out the work (a small table: the closed forms
+    // are computed by the slices themselves).
+    struct Band {
+        int32_t lo, hi;  // hi < lo: nothing below Nyquist
+    };
+    std::vector<Band> bands(static_cast<size_t>(count));
     double total = 0;
     for (int32_t i = 0; i < count; ++i) {
-        has[size_t(i)] = spectrumMode(i, bands[size_t(i)], false);
-        if (has[size_t(i)]) total += bands[size_t(i)].hi - bands[size_t(i)].lo + 1;
+        kernels::SpectrumMode m;
+        Band& band = bands[size_t(i)];
+        band = spectrumMode(i, m, false) ? Band{m.lo, m.hi} : Band{1, 0};
+        if (band.hi >= band.lo) total += band.hi - band.lo + 1;
     }
 
     // Slices of the positive bins (each with its mirrors) of about equal work. The bins
     // of different slices never meet, and within a slice the modes add in their order.
     // More slices balance the threads better, but every mode whose band crosses a
-    // slice's edge runs its phasor from the band's start in both slices.
+    // slice's edge gets its closed form and runs its phasor from the band's start in
+    // both slices.
     const int slices = 12 * threads;
     std::vector<int32_t> edge{0};
     double sum = 0;
     for (int32_t i = 0; i < count && int(edge.size()) < slices; ++i) {
-        if (!has[size_t(i)]) continue;
-        const kernels::SpectrumMode& m = bands[size_t(i)];
-        sum += m.hi - m.lo + 1;
-        const int32_t centre = (m.lo + m.hi) / 2;
+        const Band& band = bands[size_t(i)];
+        if (band.hi < band.lo) continue;
+        sum += band.hi - band.lo + 1;
+        const int32_t centre = (band.lo + band.hi) / 2;
         if (sum >= total * double(edge.size()) / slices && centre > edge.back()) edge.push_back(centre);
     }
     edge.push_back(INT32_MAX);
 
-    // Tasks in the order they are taken: the closed forms in chunks of modes, the head
-    // (its own buffers), then the spectrum's slices, which wait for the closed forms.
-    const int32_t perChunk = 1024;
-    const int forms = (count + perChunk - 1) / perChunk;
+    // The head (its own buffers, the longest task) first, then the spectrum's slices.
     const int sliceCount = int(edge.size()) - 1;
-    std::atomic<int> formsDone{0};
     const auto& k = kernels::best();
-    runTasks(threads, forms + 1 + sliceCount, [&](int task) {
-        if (stopped()) {
-            if (task < forms) ++formsDone;  // nobody waits for a form that is not made
-            return;
-        }
-        if (task < forms) {
-            for (int32_t i = task * perChunk; i < std::min(count, (task + 1) * perChunk); ++i)
-                if (has[size_t(i)]) spectrumMode(i, bands[size_t(i)]);
-            ++formsDone;
-            return;
-        }
-        if (task == forms) {
+    runTasks(threads, 1 + sliceCount, [&](int task) {
+        if (stopped()) return;
+        if (task == 0) {
             for (int32_t i = 0; i < count; ++i) headMode(i);
             return;
         }
-        while (formsDone.load() < forms) std::this_thread::yield();  // at most one chunk's time
-        const int32_t from = edge[size_t(task - forms - 1)], to = edge[size_t(task - forms)];
+        const int32_t from = edge[size_t(task - 1)], to = edge[size_t(task)];
         for (int32_t i = 0; i < count; ++i) {
-            kernels::SpectrumMode m = bands[size_t(i)];
-            if (!has[size_t(i)] || m.hi < from || m.lo >= to) continue;
+            const Band& band = bands[size_t(i)];
+            if (band.hi < band.lo || band.hi < from || band.lo >= to) continue;
+            kernels::SpectrumMode m;
+            spectrumMode(i, m);
             m.from = from;
             m.to = to;
             k.spectrum(spectrum.data(), m);
@@ -82,10 +75,12 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
     if (stopped()) return;
     state = Reorder;
     index = 0;
-    // The bit-reversal swaps, shared out by the lower index of each pair.
-    const int32_t chunk = std::max<int32_t>(1, fft.n / (4 * threads));
-    runTasks(threads, (fft.n + chunk - 1) / chunk,
-             [&](int c) { reorder(fft, spectrum.data(), c * chunk, std::min(fft.n, (c + 1) * chunk)); });
+    // The bit-reversal in cache-sized tiles, the pairs of tiles shared out.
+    const int32_t groups = reorderGroups(fft), chunk = std::max<int32_t>(1, groups / (4 * threads));
+    runTasks(threads, (groups + chunk - 1) / chunk, [&](int c) {
+        std::vector<cfloat> scratch(size_t(reorderScratch(fft)));
+        reorderTiled(fft, spectrum.data(), c * chunk, std::min(groups, (c + 1) * chunk), scratch.data());
+    });
     if (stopped()) return;
     long budget = 9223372036854775807L;
     stagesParallel(threads);

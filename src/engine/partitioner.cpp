@@ -20,15 +20,16 @@ struct Packed {
 };
 
 // Samples first..first+count-1 of the IR as left + i*right, zero past the IR's end,
-// followed by `count` zeros; then the forward transform.
+// followed by `count` zeros; then the forward transform. The samples are gathered
+// straight into bit-reversed order, the permutation the transform starts with.
 template <class Source>
 void fillPartition(cfloat* bins, const Source& ir, int32_t len, int32_t first, int32_t count, const Fft& fft) {
-    for (int32_t j = 0; j < count; ++j) {
-        const int32_t k = first + j;
-        bins[j] = k < len ? ir(k) : cfloat(0, 0);
+    const int32_t* rev = fft.rev.data();
+    for (int32_t i = 0; i < 2 * count; ++i) {
+        const int32_t j = rev[i], k = first + j;
+        bins[i] = j < count && k < len ? ir(k) : cfloat(0, 0);
     }
-    std::fill(bins + count, bins + 2 * count, cfloat(0, 0));
-    conv::transform(fft, bins, false);
+    conv::transformPermuted(fft, bins, false);
 }
 
 template <class Source>

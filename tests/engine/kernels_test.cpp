@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "synth_kernels.h"
@@ -105,4 +107,36 @@ TEST(Kernels, spectrum_matches_bin_by_bin_division) {
             EXPECT_EQ(spec[0], cfloat(0, 0));
         }
     }
+}
+
+// The synthesis's transform stages, which run four butterflies at a time where the
+// processor can: every stage, any range of butterflies (starting and ending mid-block),
+// both directions, the same bits as one butterfly after another.
+TEST(Kernels, butterflies_round_exactly_as_one_at_a_time) {
+    auto plain = [](const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
+        const int32_t half = 1 << stage, stride = f.n >> (stage + 1);
+        for (int32_t j = from; j < to; ++j) {
+            const int32_t k = j & (half - 1), a = (j >> stage) * 2 * half + k;
+            cfloat w = f.tw[size_t(k) * size_t(stride)];
+            if (inverse) w = std::conj(w);
+            const cfloat t(x[a + half].real() * w.real() - x[a + half].imag() * w.imag(),
+                           x[a + half].real() * w.imag() + x[a + half].imag() * w.real());
+            const cfloat xa = x[a];
+            x[a + half] = cfloat(xa.real() - t.real(), xa.imag() - t.imag());
+            x[a] = cfloat(xa.real() + t.real(), xa.imag() + t.imag());
+        }
+    };
+    Fft f;
+    f.build(1 << 12);
+    std::vector<cfloat> input(size_t(f.n));
+    for (int32_t i = 0; i < f.n; ++i) input[size_t(i)] = cfloat(std::sin(0.37f * i) * 3.1f, std::cos(1.3f * i) - 0.2f);
+    for (bool inverse : {false, true})
+        for (int32_t stage = 0; stage < f.bits; ++stage)
+            for (auto [from, to] : {std::pair{0, f.n / 2}, std::pair{3, 1030}, std::pair{5, 6}, std::pair{1024, 2047}}) {
+                std::vector<cfloat> a(input), b(input);
+                butterflies(f, a.data(), stage, from, to, inverse);
+                plain(f, b.data(), stage, from, to, inverse);
+                ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(cfloat)))
+                    << "stage " << stage << " from " << from << " inverse " << inverse;
+            }
 }
