@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "loss.h"
 #include "synth_kernels.h"
@@ -12,7 +13,6 @@ namespace tarnel {
 void IRJob::setup(double sampleRate, bool packedOutput) {
     rate = sampleRate;
     packed = packedOutput;
-    std::vector<Mode>(*sharedModes(plate)).swap(modes);
     irLen = int32_t(std::lround(8 * rate));
     const int32_t t = int32_t(1.07 * irLen);
     fftSize = 1;
@@ -20,7 +20,12 @@ void IRJob::setup(double sampleRate, bool packedOutput) {
         fftSize = 2;
         while (fftSize < t) fftSize *= 2;
     }
-    fft.build(fftSize);
+    {
+        // The first time in a process both take a few milliseconds: side by side.
+        std::thread tables([this] { fft.build(fftSize); });
+        std::vector<Mode>(*sharedModes(plate)).swap(modes);
+        tables.join();
+    }
     headLen = int32_t(std::lround(0.12 * rate));
     spectrum.assign(size_t(fftSize), cfloat(0, 0));
     headL.assign(size_t(headLen), 0.0);

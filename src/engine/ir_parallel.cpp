@@ -38,7 +38,7 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
     // of different slices never meet, and within a slice the modes add in their order.
     // More slices balance the threads better, but every mode whose band crosses a
     // slice's edge gets its closed form and runs its phasor from the band's start in
-    // both slices.
+    // both slices (the second runs it alone, without the closed form's work).
     const int slices = 12 * threads;
     std::vector<int32_t> edge{0};
     double sum = 0;
@@ -61,14 +61,33 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
             return;
         }
         const int32_t from = edge[size_t(task - 1)], to = edge[size_t(task)];
-        for (int32_t i = 0; i < count; ++i) {
-            const Band& band = bands[size_t(i)];
-            if (band.hi < band.lo || band.hi < from || band.lo >= to) continue;
+        auto inSlice = [&](const Band& band) { return band.hi >= band.lo && band.hi >= from && band.lo < to; };
+        auto form = [&](int32_t i) {
             kernels::SpectrumMode m;
             spectrumMode(i, m);
             m.from = from;
             m.to = to;
-            k.spectrum(spectrum.data(), m);
+            return m;
+        };
+        // The modes whose bands begin below the slice: their phasors are first brought to
+        // the slice's edge, several side by side.
+        std::vector<kernels::SpectrumMode> below;
+        for (int32_t i = 0; i < count; ++i)
+            if (inSlice(bands[size_t(i)]) && bands[size_t(i)].lo < from) below.push_back(form(i));
+        std::vector<kernels::PhasorAt> starts(below.size());
+        k.advance(below.data(), int32_t(below.size()), starts.data());
+        // Then every mode in order.
+        size_t next = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const Band& band = bands[size_t(i)];
+            if (!inSlice(band)) continue;
+            if (band.lo < from) {
+                kernels::SpectrumMode& m = below[next];
+                m.start = &starts[next++];
+                k.spectrum(spectrum.data(), m);
+            } else {
+                k.spectrum(spectrum.data(), form(i));
+            }
         }
     });
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace tarnel {
 
@@ -20,17 +21,25 @@ std::vector<Mode> modes(const Plate& p) {
         return beta * kx * kx * kx * kx > omegaMax2;
     };
 
+    // The mode shapes' sines at the exciter and the pickups, per index along y (along x
+    // they are taken once per column): the same values, without recomputing them per mode.
+    struct Sines {
+        double exciter, left, right;
+    };
+    std::vector<Sines> alongY{{}};  // index n; entry 0 unused
     std::vector<Mode> out;
     for (int m = 1; !beyond(m); ++m) {
+        const Sines x = {std::sin(m * pi * p.exciterX), std::sin(m * pi * p.leftX), std::sin(m * pi * p.rightX)};
         for (int n = 1;; ++n) {
             const double kx = m * pi / p.lx, ky = n * pi / p.ly;
             const double k2 = kx * kx + ky * ky;
             const double omega = std::sqrt(beta * k2 * k2 + tau * k2);
             if (omega > omegaMax) break;
-            const double se = std::sin(m * pi * p.exciterX) * std::sin(n * pi * p.exciterY);
-            out.push_back({float(omega / (2 * pi)),
-                           float(se * std::sin(m * pi * p.leftX) * std::sin(n * pi * p.leftY)),
-                           float(se * std::sin(m * pi * p.rightX) * std::sin(n * pi * p.rightY))});
+            if (n == int(alongY.size()))
+                alongY.push_back({std::sin(n * pi * p.exciterY), std::sin(n * pi * p.leftY), std::sin(n * pi * p.rightY)});
+            const Sines& y = alongY[size_t(n)];
+            const double se = x.exciter * y.exciter;
+            out.push_back({float(omega / (2 * pi)), float(se * x.left * y.left), float(se * x.right * y.right)});
         }
     }
     std::sort(out.begin(), out.end(), [](const Mode& a, const Mode& b) { return a.freq < b.freq; });

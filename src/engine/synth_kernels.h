@@ -12,6 +12,12 @@ struct HeadMode {
     double r, theta, left, right;
 };
 
+// A mode's phasor at step t of its band: lane l at bin lo + 4t + l.
+struct PhasorAt {
+    int32_t t = 0;
+    double c[4] = {}, s[4] = {};
+};
+
 // Adds one mode's closed-form spectrum to bins lo..hi and their mirrors N-k.
 struct SpectrumMode {
     int32_t n, lo, hi;
@@ -23,11 +29,17 @@ struct SpectrumMode {
     // Only bins from <= k < to (and their mirrors) are written; the phasor still runs
     // from lo, so that every written bin gets exactly the value of an unclipped run.
     int32_t from = 0, to = INT32_MAX;
+    // Where the phasor resumes (from advance()) instead of starting at lo.
+    const PhasorAt* start = nullptr;
 };
 
 struct Table {
     void (*head)(double* headL, double* headR, int32_t len, const HeadMode& m);
     void (*spectrum)(cfloat* spectrum, const SpectrumMode& m);
+    // Each mode's phasor at the step where spectrum() first writes (its first step that
+    // reaches bin `from`), exactly as spectrum() gets there: several modes side by side,
+    // since one phasor's steps wait on each other.
+    void (*advance)(const SpectrumMode* m, int32_t count, PhasorAt* out);
 };
 
 // The fastest version this processor runs.

@@ -140,3 +140,32 @@ TEST(Kernels, butterflies_round_exactly_as_one_at_a_time) {
                     << "stage " << stage << " from " << from << " inverse " << inverse;
             }
 }
+
+// A slice of a band that resumes its phasor from advance() writes exactly the bins the
+// whole band's run writes there: for edges before, at and far into the band (past the
+// 64-step renormalisation), several modes at once and one alone.
+TEST(Kernels, spectrum_resumed_by_advance_matches_the_run_from_the_band_start) {
+    const int n = 1 << 16;
+    const double e = std::exp(-1 / (0.015 * 48000));
+    const std::vector<SpectrumMode> modes = {sampleMode(n, 1000.25, 0.99995, e, 700),
+                                             sampleMode(n, 1020.5, 0.9999, e, 900), sampleMode(n, 40.0, 0.9999999, e, 32),
+                                             sampleMode(n, 990.75, 0.99999, e, 650), sampleMode(n, 1400.0, 0.9995, e, 500)};
+    for (const Table* t : {&generic(), &best()})
+        for (int32_t from : {0, 302, 303, 305, 1000, 1001, 1299, 1700}) {
+            for (int32_t count : {1, int32_t(modes.size())}) {
+                std::vector<SpectrumMode> slice(modes.begin(), modes.begin() + count);
+                for (SpectrumMode& m : slice) m.from = from;
+                std::vector<PhasorAt> starts(slice.size());
+                t->advance(slice.data(), count, starts.data());
+                std::vector<cfloat> whole(static_cast<size_t>(n)), resumed(static_cast<size_t>(n));
+                for (int32_t i = 0; i < count; ++i) {
+                    t->spectrum(whole.data(), slice[size_t(i)]);
+                    SpectrumMode m = slice[size_t(i)];
+                    m.start = &starts[size_t(i)];
+                    t->spectrum(resumed.data(), m);
+                }
+                ASSERT_EQ(0, std::memcmp(whole.data(), resumed.data(), whole.size() * sizeof(cfloat)))
+                    << "from " << from << " modes " << count;
+            }
+        }
+}
