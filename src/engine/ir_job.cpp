@@ -141,7 +141,8 @@ bool IRJob::runSpectrum(long& budget) {
 }
 
 bool IRJob::runReorder(long& budget) {
-    reorder(fft, spectrum.data());
+    std::vector<cfloat> scratch(size_t(reorderScratch(fft)));
+    reorderTiled(fft, spectrum.data(), 0, reorderGroups(fft), scratch.data());
     budget -= fftSize;
     state = Stages;
     index = 0;
