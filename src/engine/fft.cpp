@@ -134,14 +134,13 @@ void reorderTiled(const Fft& f, cfloat* x, int32_t from, int32_t to, cfloat* scr
     }
 }
 
+// Groups of four butterflies (from and to multiples of 4, stage >= 2), rounding exactly
+// as the loop below does.
 void butterfliesAvx(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse);
 
-void butterflies(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && stage >= 2) {  // four butterflies of a block side by side
-        butterfliesAvx(f, x, stage, from, to, inverse);
-        return;
-    }
+namespace {
+
+void butterfliesOneByOne(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
     const int32_t half = 1 << stage;
     const int32_t stride = f.n >> (stage + 1);
     for (int32_t j = from; j < to; ++j) {
@@ -154,6 +153,21 @@ void butterflies(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t t
         x[a + half] = cfloat(xa.real() - t.real(), xa.imag() - t.imag());
         x[a] = cfloat(xa.real() + t.real(), xa.imag() + t.imag());
     }
+}
+
+}  // namespace
+
+void butterflies(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_t to, bool inverse) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (!avx2 || stage < 2) {
+        butterfliesOneByOne(f, x, stage, from, to, inverse);
+        return;
+    }
+    // From stage 2 on, four consecutive butterflies from a multiple of 4 lie in one block.
+    const int32_t first = std::min(to, (from + 3) & ~3), last = std::max(first, to & ~3);
+    butterfliesOneByOne(f, x, stage, from, first, inverse);
+    butterfliesAvx(f, x, stage, first, last, inverse);
+    butterfliesOneByOne(f, x, stage, last, to, inverse);
 }
 
 void transform(const Fft& f, cfloat* x, bool inverse) {

@@ -14,19 +14,7 @@ void butterfliesAvx(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_
     const __m256 conj = _mm256_castsi256_ps(_mm256_set1_epi64x(inverse ? int64_t(1) << 63 : 0));
     float* xs = reinterpret_cast<float*>(x);
     const double* tw = reinterpret_cast<const double*>(f.tw.data());  // one complex per double
-    int32_t j = from;
-    auto one = [&](int32_t jj) {
-        const int32_t k = jj & (half - 1);
-        const int32_t a = (jj >> stage) * 2 * half + k;
-        cfloat w = f.tw[size_t(k) * size_t(stride)];
-        if (inverse) w = std::conj(w);
-        const cfloat t = cmul(x[a + half], w);
-        const cfloat xa = x[a];
-        x[a + half] = cfloat(xa.real() - t.real(), xa.imag() - t.imag());
-        x[a] = cfloat(xa.real() + t.real(), xa.imag() + t.imag());
-    };
-    for (; j < to && (j & 3) != 0; ++j) one(j);
-    for (; j + 4 <= to; j += 4) {
+    for (int32_t j = from; j < to; j += 4) {
         const int32_t k = j & (half - 1);
         const int32_t a = (j >> stage) * 2 * half + k;
         // Four twiddles (re, im pairs).
@@ -45,7 +33,6 @@ void butterfliesAvx(const Fft& f, cfloat* x, int32_t stage, int32_t from, int32_
         _mm256_storeu_ps(xs + 2 * (a + half), _mm256_sub_ps(lo, t));
         _mm256_storeu_ps(xs + 2 * a, _mm256_add_ps(lo, t));
     }
-    for (; j < to; ++j) one(j);
 }
 
 }  // namespace tarnel
