@@ -11,6 +11,10 @@ namespace tarnel {
 
 namespace {
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
+#endif
+
 constexpr size_t HUGE_PAGE = size_t(2) << 20;
 constexpr size_t PAGE = 4096;
 constexpr size_t BIG = size_t(1) << 20;
@@ -20,8 +24,12 @@ constexpr size_t BIG = size_t(1) << 20;
 // machines first touching fresh memory costs more than the work done in it.
 constexpr size_t POOL_LIMIT = size_t(16) << 20;
 
-// Whole small pages only: a partly used huge page at the end would be resident in full.
-size_t mappedSize(size_t bytes) { return (bytes + PAGE - 1) & ~(PAGE - 1); }
+// Whole huge pages where that wastes at most an eighth of the block; otherwise whole small
+// pages, since a partly used huge page at the end would be resident in full.
+size_t mappedSize(size_t bytes) {
+    const size_t huge = (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    return huge - bytes <= bytes / 8 ? huge : (bytes + PAGE - 1) & ~(PAGE - 1);
+}
 
 // A fixed table, so that the pool itself never allocates: blocks are a megabyte or more,
 // so the limit allows at most this many.
@@ -105,7 +113,10 @@ void* bigAllocate(size_t bytes) {
     if (aligned > start) munmap(raw, aligned - start);
     const uintptr_t end = start + size + HUGE_PAGE;
     if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // a hint: fine if refused
+    // Hints: fine if refused. The pages are made present in one call, which costs about
+    // half what touching them one fault at a time does.
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_POPULATE_WRITE);
     return reinterpret_cast<void*>(aligned);
 }
 
