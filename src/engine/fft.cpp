@@ -67,10 +67,8 @@ void Fft::build(int32_t size) {
     tables_ = std::move(t);
 }
 
-void reorder(const Fft& f, cfloat* x) { reorder(f, x, 0, f.n); }
-
-void reorder(const Fft& f, cfloat* x, int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i) {
+void reorder(const Fft& f, cfloat* x) {
+    for (int32_t i = 0; i < f.n; ++i) {
         const int32_t r = f.rev[size_t(i)];
         if (r > i) std::swap(x[i], x[r]);
     }

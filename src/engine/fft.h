@@ -52,8 +52,6 @@ inline cfloat cmul(cfloat a, cfloat b) {
 
 // The bit-reversal permutation of x (n entries), in place.
 void reorder(const Fft& f, cfloat* x);
-// The swaps whose lower index is in from .. to-1: disjoint ranges may run side by side.
-void reorder(const Fft& f, cfloat* x, int32_t from, int32_t to);
 
 // The same permutation in tiles that stay in the first-level cache: with the index's bits
 // split into a top, a middle and a bottom part, the entries of one middle value form a

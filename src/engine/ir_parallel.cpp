@@ -2,7 +2,6 @@
 // as the budgeted run, bit for bit, in a fraction of the time.
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 #include "ir_job.h"
@@ -37,8 +36,8 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
     // Slices of the positive bins (each with its mirrors) of about equal work. The bins
     // of different slices never meet, and within a slice the modes add in their order.
     // More slices balance the threads better, but every mode whose band crosses a
-    // slice's edge gets its closed form and runs its phasor from the band's start in
-    // both slices (the second runs it alone, without the closed form's work).
+    // slice's edge gets its closed form in both slices, and in the upper one its phasor
+    // is first brought from the band's start to the edge.
     const int slices = 12 * threads;
     std::vector<int32_t> edge{0};
     double sum = 0;

@@ -37,8 +37,8 @@ struct Table {
     void (*head)(double* headL, double* headR, int32_t len, const HeadMode& m);
     void (*spectrum)(cfloat* spectrum, const SpectrumMode& m);
     // Each mode's phasor at the step where spectrum() first writes (its first step that
-    // reaches bin `from`), exactly as spectrum() gets there: several modes side by side,
-    // since one phasor's steps wait on each other.
+    // reaches bin `from`), exactly as spectrum() gets there: several modes (of one
+    // transform size) side by side, since one phasor's steps wait on each other.
     void (*advance)(const SpectrumMode* m, int32_t count, PhasorAt* out);
 };
 
