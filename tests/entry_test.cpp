@@ -62,11 +62,11 @@ TEST(Entry, extension_lookup) {
     Instance inst(lib, host);
     const clap_plugin_t* p = inst.plugin;
     for (const char* id : {"clap.params", "clap.audio-ports", "clap.state", "clap.latency", "clap.tail",
-                           "clap.configurable-audio-ports/1", "clap.gui", "clap.timer-support"})
+                           "clap.configurable-audio-ports/1", "clap.gui", "clap.timer-support", "clap.render"})
         EXPECT_NE(p->get_extension(p, id), nullptr) << id;
     EXPECT_EQ(p->get_extension(p, "clap.configurable-audio-ports/1"),
               p->get_extension(p, "clap.configurable-audio-ports.draft1"));
-    for (const char* id : {"clap.note-ports", "clap.render", "clap.voice-info", "clap.param", "", "clap.params/2"})
+    for (const char* id : {"clap.note-ports", "clap/render", "clap.voice-info", "clap.param", "", "clap.params/2"})
         EXPECT_EQ(p->get_extension(p, id), nullptr) << id;
 }
 

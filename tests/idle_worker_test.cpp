@@ -94,6 +94,7 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     const std::vector<float> shortIR(100, 0.5f);
     hand(w, tarnel::partitionResponse(shortIR.data(), shortIR.data(), 100), 3.0);
     AudioBlock b(2, 2, 64);
+    b.in32(0)[0] = 0.5f;  // sounding: a fitting set crossfades in
     l.block(b);
     EXPECT_EQ(w.ready.load(), 0);
     EXPECT_FALSE(e.pending);
@@ -108,6 +109,33 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     EXPECT_EQ(e.incomingDecay, 3.0);
     EXPECT_TRUE(e.fadeWaiting);
     EXPECT_TRUE(l.p.damperMoving.load());
+}
+
+TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
+    Live l;
+    Worker& w = *l.p.worker;
+    tarnel::Reverb& e = *l.p.engine;
+    const std::vector<float> silence(size_t(e.irLen), 0.0f);
+    AudioBlock quiet(2, 2, 512);
+    // Nothing has sounded since activation: no crossfade, nothing waits.
+    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
+    l.block(quiet);
+    EXPECT_FALSE(e.busy());
+    EXPECT_EQ(e.activeDecay, 3.0);
+    EXPECT_FALSE(e.setLive[1 - e.activeSet]);
+
+    // Parked after a sound has rung out: the set is installed and the plate stays parked.
+    AudioBlock hit(2, 2, 512);
+    hit.in32(0)[0] = 0.5f;
+    l.block(hit);
+    for (int blocks = 0; !l.p.idle.load() && blocks < 2000; ++blocks) l.block(quiet);
+    ASSERT_TRUE(l.p.idle.load());
+    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 1.5);
+    l.block(quiet);
+    EXPECT_TRUE(l.p.idle.load());
+    EXPECT_FALSE(e.busy());
+    EXPECT_EQ(e.activeDecay, 1.5);
+    EXPECT_EQ(l.p.currentDecay.load(), 1.5);
 }
 
 TEST(Worker, small_changes_never_start_a_synthesis) {
@@ -166,9 +194,10 @@ TEST(Figures, current_decay_follows_the_crossfade) {
     tarnel::Reverb& e = *l.p.engine;
     Worker& w = *l.p.worker;
     const std::vector<float> silence(size_t(e.irLen), 0.0f);
-    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     AudioBlock b(2, 2, 512);
     b.in32(0)[0] = 0.1f;
+    l.block(b);  // sounding before the set arrives: it crossfades in
+    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     double lastShown = 2.0;
     bool between = false;
     for (int i = 0; i < 100; ++i) {  // the tail's readiness (up to two cycles of 16384) and the fade
@@ -187,19 +216,23 @@ TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch)
     Live l(16000);
     Worker& w = *l.p.worker;
     tarnel::Reverb& e = *l.p.engine;
+    AudioBlock b(2, 2, 256);
+    for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = 0.1f * float(i % 17);
+    l.block(b);  // sounding: the new response crossfades in
     l.setDecay(3.3);
     const auto t0 = std::chrono::steady_clock::now();
     while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < HANG_GUARD) std::this_thread::sleep_for(5ms);
     ASSERT_EQ(w.ready.load(), 1);
 
-    AudioBlock b(2, 2, 256);
-    for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = 0.1f * float(i % 17);
     allocations::Scope allocated;
     locks::Scope locked;
     long blocks = 0;
     do {
         l.block(b);
         ++blocks;
+        if (blocks == 1) {
+            EXPECT_TRUE(e.fadeWaiting);  // a real switch, not an install over silence
+        }
     } while ((e.busy() || e.activeDecay != 3.3) && blocks < 10000);
     EXPECT_EQ(e.activeDecay, 3.3);
     EXPECT_EQ(allocated.count(), 0);

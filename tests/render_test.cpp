@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "busy_load.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -182,6 +184,10 @@ TEST_F(RenderFixture, errors_say_what_is_wrong_and_leave_no_file) {
         {path("in.wav") + " " + path("folder"), 1, "cannot write"},
         {path("in.wav") + " " + path("o.wav") + " --state " + path("none.txt"), 1, "cannot read"},
         {"--impulse " + path("o.wav") + " --plugin " + path("in.wav"), 1, "cannot load"},
+        {path("in.wav") + " " + path("o.wav") + " --at 1 size=2", 2, "--at: 'size=2' is not NAME=VALUE"},
+        {path("in.wav") + " " + path("o.wav") + " --at -1 mix=20", 2, "--at: '-1' is before the start"},
+        {path("in.wav") + " " + path("o.wav") + " --at 1 decay=9", 2, "--at decay 9: out of range 1 .. 3.8"},
+        {path("in.wav") + " " + path("o.wav") + " --at 1", 2, "--at needs a value"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
@@ -190,6 +196,23 @@ TEST_F(RenderFixture, errors_say_what_is_wrong_and_leave_no_file) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(leftovers({"in.wav", "folder"}), std::vector<std::string>{}) << c.args;
     }
+}
+
+TEST_F(RenderFixture, timed_changes_render_the_same_on_a_loaded_machine) {
+    const std::string changes = " --rate 16000 --decay 3 --at 1.5 decay=1.2 --at 1.55 mix=60 --at 2.5 decay=2.5";
+    ASSERT_EQ(run("-o " + path("a.wav") + changes).code, 0);
+    {
+        BusyLoad load;
+        ASSERT_EQ(run("-o " + path("b.wav") + changes).code, 0);
+    }
+    ASSERT_EQ(run("-o " + path("c.wav") + " --rate 16000 --decay 3").code, 0);
+    const File a = readFile(path("a.wav")), b = readFile(path("b.wav")), c = readFile(path("c.wav"));
+    EXPECT_EQ(a.samples, b.samples);
+    // Up to the first change it is the render without changes; after it, not.
+    ASSERT_EQ(a.samples.size(), c.samples.size());
+    const size_t change = 2 * size_t(1.5 * 16000);
+    EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.begin() + long(change), c.samples.begin()));
+    EXPECT_FALSE(std::equal(a.samples.begin() + long(change), a.samples.end(), c.samples.begin() + long(change)));
 }
 
 TEST_F(RenderFixture, default_input_renders_out_of_the_box) {

@@ -104,3 +104,40 @@ TEST(Threads, activations_and_a_worker_share_the_response_cache) {
         p->destroy(p);
     }
 }
+
+// A decay change on its way through the worker when the host switches to offline: the
+// first offline block settles it itself, and whatever the worker finishes meanwhile is
+// left to the worker. Then back to real time.
+TEST(Threads, an_offline_render_begins_while_the_worker_synthesises) {
+    FakeHost host;
+    const clap_plugin_t* plugin = createInstance(&host.host);
+    Plugin& p = rec(plugin);
+    ASSERT_TRUE(plugin->activate(plugin, 8000, 1, 256));
+    ASSERT_TRUE(plugin->start_processing(plugin));
+    AudioBlock b(2, 2, 256);
+    for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = i % 13 * 0.01f;
+    plugin->process(plugin, &b.process);  // sounding: changes crossfade
+    InputEvents change;
+    change.value(P_DECAY, 3.1);
+    EXT_PARAMS.flush(plugin, &change.list, nullptr);  // wakes the worker
+
+    auto render = static_cast<const clap_plugin_render_t*>(plugin->get_extension(plugin, "clap.render"));
+    ASSERT_TRUE(render->set(plugin, CLAP_RENDER_OFFLINE));
+    std::thread audio([&] {
+        for (int block = 0; block < 200; ++block) plugin->process(plugin, &b.process);
+    });
+    audio.join();
+    const double settled = tarnel::Reverb::plateDecay(3.1);
+    EXPECT_EQ(p.engine->activeDecay, settled);
+    EXPECT_FALSE(p.engine->busy());
+
+    ASSERT_TRUE(render->set(plugin, CLAP_RENDER_REALTIME));
+    std::thread again([&] {
+        for (int block = 0; block < 50; ++block) plugin->process(plugin, &b.process);
+    });
+    again.join();
+    EXPECT_FALSE(p.worker->hold.load());
+    plugin->stop_processing(plugin);
+    plugin->deactivate(plugin);
+    plugin->destroy(plugin);
+}

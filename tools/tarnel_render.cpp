@@ -29,25 +29,29 @@ void printInfo(PluginHost& host) {
     }
 }
 
-// Applies the state file, then the options, each checked against the parameter's range.
+// A value from the command line, checked against the parameter's range.
+void checkRange(PluginHost& host, clap_id id, double v, const char* option) {
+    clap_param_info_t info;
+    host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS)->get_info(host.plugin(), id, &info);
+    if (v < info.min_value || v > info.max_value) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg, "%s %g: out of range %g .. %g", option, v, info.min_value, info.max_value);
+        throw UsageError(msg);
+    }
+}
+
+// Applies the state file, then the options; checks the timed changes' values.
 void applySettings(PluginHost& host, const RenderOptions& o) {
     if (!o.stateIn.empty() && !host.loadState(readText(o.stateIn)))
         throw std::runtime_error(o.stateIn + " is not a state of this plug-in");
     static const char* const NAMES[5] = {"--decay", "--bass", "--mix", "--predelay", "--output"};
-    auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    static const char* const AT_NAMES[5] = {"--at decay", "--at bass", "--at mix", "--at predelay", "--at output"};
     for (clap_id id = 0; id < 5; ++id) {
         if (!o.params[id]) continue;
-        clap_param_info_t info;
-        params->get_info(host.plugin(), id, &info);
-        const double v = *o.params[id];
-        if (v < info.min_value || v > info.max_value) {
-            char msg[160];
-            std::snprintf(msg, sizeof msg, "%s %g: out of range %g .. %g", NAMES[id], v, info.min_value,
-                          info.max_value);
-            throw UsageError(msg);
-        }
-        host.setParam(id, v);
+        checkRange(host, id, *o.params[id], NAMES[id]);
+        host.setParam(id, *o.params[id]);
     }
+    for (const ParamChange& c : o.changes) checkRange(host, clap_id(c.id), c.value, AT_NAMES[c.id]);
 }
 
 int run(int argc, char** argv) {
@@ -73,7 +77,7 @@ int run(int argc, char** argv) {
         impulse.rate = o.rate;
         impulse.channels = 1;
         impulse.samples.assign(1, 1.0f);
-        const Audio out = render(host, impulse, o.block, progress);
+        const Audio out = render(host, impulse, o.block, progress, o.changes);
         writeAudio(o.impulse, out, floatWavFormat());
         std::printf("impulse response (%.0f Hz, decay %.2f s): %s\n", o.rate, host.param(0), o.impulse.c_str());
     } else {
@@ -84,7 +88,7 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "tarnel-render: the input's format cannot hold the result; writing 32-bit float WAV\n");
             format = floatWavFormat();
         }
-        const Audio out = render(host, in, o.block, progress);
+        const Audio out = render(host, in, o.block, progress, o.changes);
         writeAudio(outPath, out, format);
         std::printf("%s (%.2f s, reverb tail included): %s\n", o.input.empty() ? "default input rendered" : "rendered",
                     out.frames() / out.rate, outPath.c_str());

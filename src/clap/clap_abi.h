@@ -198,6 +198,7 @@ static const char CLAP_EXT_LATENCY[] = "clap.latency";
 static const char CLAP_EXT_TAIL[] = "clap.tail";
 static const char CLAP_EXT_GUI[] = "clap.gui";
 static const char CLAP_EXT_TIMER_SUPPORT[] = "clap.timer-support";
+static const char CLAP_EXT_RENDER[] = "clap.render";
 static const char CLAP_WINDOW_API_X11[] = "x11";
 static const char CLAP_PORT_MONO[] = "mono";
 static const char CLAP_PORT_STEREO[] = "stereo";
@@ -318,6 +319,20 @@ typedef struct clap_plugin_latency {
 typedef struct clap_plugin_tail {
     uint32_t (*get)(const clap_plugin_t* plugin);
 } clap_plugin_tail_t;
+
+// ---- render ---------------------------------------------------------------------
+// Not among the measured rows: checked by the static assertions below.
+enum { CLAP_RENDER_REALTIME = 0, CLAP_RENDER_OFFLINE = 1 };
+typedef int32_t clap_plugin_render_mode;
+
+typedef struct clap_plugin_render {
+    bool (*has_hard_realtime_requirement)(const clap_plugin_t* plugin);
+    bool (*set)(const clap_plugin_t* plugin, clap_plugin_render_mode mode);
+} clap_plugin_render_t;
+
+static_assert(sizeof(clap_plugin_render_t) == 16 && alignof(clap_plugin_render_t) == 8, "clap_plugin_render_t");
+static_assert(offsetof(clap_plugin_render_t, set) == 8, "clap_plugin_render_t::set");
+static_assert(sizeof(clap_plugin_render_mode) == 4, "clap_plugin_render_mode");
 
 // ---- gui, timers ----------------------------------------------------------------
 typedef struct clap_window {

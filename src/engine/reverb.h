@@ -83,10 +83,16 @@ public:
     double bassCoef = 0;
     int32_t bassStep = 0;
     double mixNow = -1, gainNow = -1;
+    // Nothing but silence has entered the wet path since its history was last cleared
+    // (activation, a reset, parking): every buffer is silent, and so is any set's output.
+    bool historySilent = true;
 
     // Construction at activation, on the main thread.
     // Rates, filter, every buffer and table, for a host rate; no IR yet.
     void configure(double sampleRate);
+    // The plate decay (seconds) a decay parameter value gives: held within 1 .. 3.8, 2.4
+    // for a value that is not a number.
+    static double plateDecay(double decay);
     // Takes the IR for a decay parameter (seconds) from the process's response cache,
     // synthesised on `threads` threads if missing, and installs it in both sets.
     void synthesiseFirst(double decay, int threads = 1);
@@ -106,6 +112,15 @@ public:
     void process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting);
     // [audio-thread] Forgets the signal history; the IR sets and any switch stay.
     void clearHistory();
+    // [audio-thread] While the history is silent, a pending set is heard at once, without
+    // a crossfade: nothing is sounding to fade from. Any switch under way is dropped.
+    // Answers whether it installed one.
+    bool installPendingWhileSilent();
+    // The decay the engine is on its way to: the pending set's, the incoming one's, or
+    // the one heard.
+    double destinationDecay() const {
+        return pending ? pendingDecay : (fading || fadeWaiting) ? incomingDecay : activeDecay;
+    }
 
     // Engine busy: a new IR still to fade in.
     bool busy() const { return pending || fading || fadeWaiting; }

@@ -111,11 +111,16 @@ void Reverb::configure(double sampleRate) {
     preDelayPos = 0;
     preDelayNow = preDelayTarget = 0;
     bassY[0] = bassY[1] = bassX[0] = bassX[1] = 0;
+    historySilent = true;
+}
+
+double Reverb::plateDecay(double decay) {
+    const double x = (decay - 1) / 2.8;
+    return !std::isfinite(x) ? 2.4 : x <= 0 ? 1.0 : x >= 1 ? 3.8 : 1 + 2.8 * x;
 }
 
 void Reverb::synthesiseFirst(double decay, int threads) {
-    const double x = (decay - 1) / 2.8;
-    const double g = !std::isfinite(x) ? 2.4 : x <= 0 ? 1.0 : x >= 1 ? 3.8 : 1 + 2.8 * x;
+    const double g = plateDecay(decay);
     install(ResponseCache::shared().get(rate, g, {threads}), g);
 }
 

@@ -40,6 +40,20 @@ void Reverb::installPending() {
     incomingDecay = pendingDecay;
 }
 
+bool Reverb::installPendingWhileSilent() {
+    if (!pending || !historySilent) return false;
+    // The set heard is replaced in its own slot; the one it replaces waits in pendingSet
+    // for the owner, as after any install. A switch under way ends: its set falls silent.
+    sets[activeSet].swap(pendingSet);
+    pending = false;
+    setLive[activeSet] = true;
+    setLive[1 - activeSet] = false;
+    fading = fadeWaiting = false;
+    fadePos = 0;
+    activeDecay = incomingDecay = pendingDecay;
+    return true;
+}
+
 void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {
     const double b = setting.bassCut;
     const int step = !(b > 0) ? 0 : b >= 3 ? 3 : int(std::lround(b));
@@ -90,13 +104,16 @@ void Reverb::rateConvertedStep(double x, double& wL, double& wR) {
 }
 
 void Reverb::process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting) {
-    installPending();
+    if (!installPendingWhileSilent()) installPending();
     double mix, gain;
     takeTargets(setting, mix, gain);
     if (mixNow < 0) {
         mixNow = mix;
         gainNow = gain;
     }
+    // Over a silent line the pre-delay takes its setting at once (after activation, a
+    // reset or parking); a change while sound is in the line glides.
+    if (historySilent) preDelayNow = preDelayTarget;
     const double a = 1 - std::exp(-1 / (0.02 * hostRate));
 
     // Runs that end at the engine's block ends (a single sample at a time when the rate
@@ -105,6 +122,8 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
     for (int i = 0; i < n;) {
         const int m = factor == 1 ? std::min(n - i, SHORT_BLOCK - blockPos) : 1;
         for (int j = 0; j < m; ++j) x[j] = wetInput(in[i + j], in2 ? in2[i + j] : in[i + j]);
+        if (historySilent)
+            for (int j = 0; j < m; ++j) historySilent = historySilent && x[j] == 0;
         if (factor == 1)
             wetRun(x, m, wL, wR);
         else

@@ -195,6 +195,7 @@ void Reverb::clearHistory() {
     std::fill(upL, upL + 16, 0.0);
     std::fill(upR, upR + 16, 0.0);
     bassY[0] = bassY[1] = bassX[0] = bassX[1] = 0;
+    historySilent = true;
 }
 
 }  // namespace tarnel

@@ -31,7 +31,7 @@ void Worker::run() {
         // A set the audio thread gave back (or dropped) is released here.
         if (ready.load() == 0 && result) result.reset();
         const double b = requested.load();
-        if (std::fabs(b - lastDone.load()) <= 0.005 || ready.load() != 0) {
+        if (std::fabs(b - lastDone.load()) <= 0.005 || ready.load() != 0 || hold.load()) {
             cv.wait_for(lock, 50ms);
             continue;
         }

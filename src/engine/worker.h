@@ -26,6 +26,9 @@ struct Worker {
     double resultDecay = 2.0;
     std::atomic<bool> busy{false};
     std::atomic<double> lastDone{2.0};
+    // Raised while the host renders offline: the plug-in settles decay changes itself,
+    // and the worker starts nothing (a synthesis already running finishes).
+    std::atomic<bool> hold{false};
 
     // Work units per synthesis slice: bounds how long a stop request waits.
     static constexpr long SLICE = 1048576;

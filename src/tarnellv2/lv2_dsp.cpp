@@ -87,8 +87,10 @@ void connectPort(LV2_Handle h, uint32_t port, void* data) {
     if (port < PORT_COUNT) static_cast<Lv2Plugin*>(h)->ports[port] = static_cast<float*>(data);
 }
 
-// Builds the engine with the decay the port holds now, as CLAP's activation does with the
-// parameter's value.
+// Builds the engine with the values the ports hold now, as CLAP's activation does with the
+// parameters' values: a host that sets a session's values before activating has that
+// plate from the first sample. A port connected later, or a first run that brings
+// another decay, is a change like any other (settled at once while freewheeling).
 void activate(LV2_Handle h) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     readControls(p);
@@ -107,6 +109,9 @@ void run(LV2_Handle h, uint32_t frames) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     Core& c = p.core;
     readControls(p);
+    // Freewheeling, the host does not wait for real time: offline, as CLAP's render mode.
+    const float* freewheel = p.ports[PORT_FREEWHEEL];
+    c.offline.store(freewheel && *freewheel > 0.5f);
     const bool ready = c.active.load() && c.engine && c.worker;
     const uint32_t chunk = ready ? uint32_t(c.inL.size()) - 16 : frames;
     for (uint32_t done = 0; done < frames;) {

@@ -18,5 +18,6 @@ enum Lv2Port : uint32_t {
     PORT_LOAD = 11,
     PORT_IDLE = 12,
     PORT_RATE = 13,
-    PORT_COUNT = 14,
+    PORT_FREEWHEEL = 14,  // 1 while the host renders faster than real time (lv2:freeWheeling)
+    PORT_COUNT = 15,
 };

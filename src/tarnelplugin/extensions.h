@@ -11,3 +11,4 @@ extern const clap_plugin_latency_t EXT_LATENCY;
 extern const clap_plugin_tail_t EXT_TAIL;
 extern const clap_plugin_gui_t EXT_GUI;
 extern const clap_plugin_timer_support_t EXT_TIMER;
+extern const clap_plugin_render_t EXT_RENDER;

@@ -222,6 +222,7 @@ TEST(Block, no_heap_allocation_while_processing) {
                           [](int k) { return std::exp(-k * 1e-4f) * (k % 5 == 0 ? 0.1f : -0.05f); });
     const std::vector<float> x = noise(256, 13);
     std::vector<float> l(256), r(256);
+    e->process(x.data(), x.data(), l.data(), r.data(), 256, setting(0.3, 0.5, 0.3, 1));  // sound before the switch
     e->pendingSet = setWithIR(*e, [](int k) { return k < 1000 ? 0.01f : 0.0f; }, [](int k) { return k < 1000 ? 0.01f : 0.0f; });
     e->pending = true;
     allocations::Scope scope;

@@ -38,8 +38,8 @@ TEST(Switch, crossfade_starts_at_the_first_cycle_end_with_the_tail_ready_and_las
         double rate;
         int before, fadeStart;
     } cases[] = {
-        {2000, 0, 4095},      {2000, 1000, 4095},   {2000, 2600, 4095},   {2000, 2816, 8191},
-        {2000, 3900, 8191},   {2000, 5000, 8191},   {8000, 0, 16383},     {8000, 10762, 16383},
+        {2000, 1, 4095},      {2000, 1000, 4095},   {2000, 2600, 4095},   {2000, 2816, 8191},
+        {2000, 3900, 8191},   {2000, 5000, 8191},   {8000, 1, 16383},     {8000, 10762, 16383},
         {8000, 11008, 32767}, {8000, 20000, 32767}, {8000, 16383, 32767}, {8000, 16384, 32767},
     };
     for (const Case& c : cases) {
@@ -90,14 +90,15 @@ TEST(Switch, equal_sets_leave_the_output_unchanged) {
                           [](int k) { return std::cos(k * 0.013f) * std::exp(-k * 1e-3f); });
     auto b = engineWithIR(2000, [](int k) { return std::sin(k * 0.01f) * std::exp(-k * 1e-3f); },
                           [](int k) { return std::cos(k * 0.013f) * std::exp(-k * 1e-3f); });
-    // b receives the same IR again through the pending slot and switches to it.
-    b->pendingSet = setWithIR(*b, [](int k) { return std::sin(k * 0.01f) * std::exp(-float(k) * 1e-3f); },
-                              [](int k) { return std::cos(k * 0.013f) * std::exp(-float(k) * 1e-3f); });
-    b->pending = true;
     const std::vector<float> x = noise(14000, 9);
     std::vector<float> la(64), ra(64), lb(64), rb(64);
     bool switched = false;
     for (size_t i = 0; i + 64 <= x.size(); i += 64) {
+        if (i == 64) {  // b receives the same IR again through the pending slot and switches to it
+            b->pendingSet = setWithIR(*b, [](int k) { return std::sin(k * 0.01f) * std::exp(-float(k) * 1e-3f); },
+                                      [](int k) { return std::cos(k * 0.013f) * std::exp(-float(k) * 1e-3f); });
+            b->pending = true;
+        }
         a->process(&x[i], nullptr, la.data(), ra.data(), 64, WET);
         b->process(&x[i], nullptr, lb.data(), rb.data(), 64, WET);
         for (int j = 0; j < 64; ++j) {
@@ -111,7 +112,8 @@ TEST(Switch, equal_sets_leave_the_output_unchanged) {
 
 TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
     auto e = tapEngine(1.0f);
-    std::vector<float> in(256, 0.0f), l(256), r(256);
+    std::vector<float> in(256, 0.01f), l(256), r(256);
+    e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);  // sounding: a switch crossfades
     setPending(*e, 0.5f, 3.0);
     e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
     ASSERT_TRUE(e->fadeWaiting);

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "alloc_counter.h"
+#include "busy_load.h"
 #include "lock_counter.h"
 #include "lv2_host.h"
 #include "param_table.h"
@@ -96,7 +99,7 @@ TEST(Lv2, description_states_the_ports_ranges_units_and_scale_points) {
         ASSERT_TRUE(port);
         EXPECT_EQ(lilv_port_is_a(w.plugin, port, audio), i < PORT_PARAM0) << i;
         EXPECT_EQ(lilv_port_is_a(w.plugin, port, control), i >= PORT_PARAM0) << i;
-        const bool isInput = i < 2 || (i >= PORT_PARAM0 && i < PORT_PARAM0 + PARAM_COUNT);
+        const bool isInput = i < 2 || (i >= PORT_PARAM0 && i < PORT_PARAM0 + PARAM_COUNT) || i == PORT_FREEWHEEL;
         EXPECT_EQ(lilv_port_is_a(w.plugin, port, input), isInput) << i;
         EXPECT_EQ(lilv_port_is_a(w.plugin, port, output), !isInput) << i;
     }
@@ -162,6 +165,46 @@ TEST(Lv2, sounds_sample_for_sample_like_the_clap_plugin) {
             for (size_t i = 8000; i < clap.size(); ++i) energy += double(clap[i]) * clap[i];
             EXPECT_GT(energy, 1e-3);  // the comparison is of a real tail
         }
+}
+
+// As a host that connects the ports to their session values only at the first run (and
+// freewheels through an export), with a decay change at `changeAt` frames.
+Output renderLv2Export(World& w, const Settings& s, long frames, long changeAt, float newDecay, bool loaded) {
+    Plugin p(w, 48000, 256);
+    p.activate();  // the ports still hold the defaults
+    for (int id = 0; id < PARAM_COUNT; ++id) p.control[PORT_PARAM0 + uint32_t(id)] = float(s.values[id]);
+    p.control[PORT_FREEWHEEL] = 1;
+    std::unique_ptr<BusyLoad> load(loaded ? new BusyLoad : nullptr);
+    Output out;
+    for (long t0 = 0; t0 < frames; t0 += 256) {
+        if (t0 == changeAt) p.control[PORT_PARAM0 + P_DECAY] = newDecay;
+        for (uint32_t i = 0; i < 256; ++i)
+            for (uint32_t c = 0; c < 2; ++c) p.in[c][i] = inputSample(int(c), t0 + i);
+        p.run(256);
+        for (uint32_t i = 0; i < 256; ++i) {
+            out.push_back(p.out[0][i]);
+            out.push_back(p.out[1][i]);
+        }
+        if (loaded) std::this_thread::yield();
+    }
+    return out;
+}
+
+TEST(Lv2, an_export_plays_the_session_values_from_the_first_sample_and_repeats_exactly) {
+    World w;
+    const Settings s{{3.5, 2, 40, 25, -3}};
+    const long frames = 48000 / 256 * 256, changeAt = 256 * 60;  // the change falls in the ringing tail
+    const Output first = renderLv2Export(w, s, frames, changeAt, 1.2f, false);
+    const Output second = renderLv2Export(w, s, frames, changeAt, 1.2f, true);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(0, std::memcmp(first.data(), second.data(), first.size() * sizeof(float)));
+    // Until the change: the CLAP plug-in activated at these values, sample for sample (the
+    // plate, the bass cut, the mix, the output, and a pre-delay that does not glide in).
+    const Output clap = renderClap(48000, s, changeAt, 256);
+    EXPECT_EQ(0, std::memcmp(first.data(), clap.data(), clap.size() * sizeof(float)));
+    // After it, the plate changes.
+    const Output clapOn = renderClap(48000, s, frames, 256);
+    EXPECT_NE(0, std::memcmp(first.data(), clapOn.data(), clapOn.size() * sizeof(float)));
 }
 
 TEST(Lv2, any_run_length_gives_the_same_output) {

@@ -15,6 +15,9 @@ const char USAGE[] =
     "  --mix P          wet share, 0 .. 100 %% (default 30)\n"
     "  --predelay MS    pre-delay, 0 .. 200 ms (default 0)\n"
     "  --output DB      output level, -24 .. +24 dB (default 0)\n"
+    "  --at T NAME=V    change a parameter T seconds into the render, for example\n"
+    "                   --at 2.5 decay=1.2 (NAME: decay, bass, mix, predelay, output;\n"
+    "                   repeatable)\n"
     "  --state FILE     load the plug-in's state text first (options above override it)\n"
     "  --save-state F   write the state used for the render\n"
     "  --impulse OUT    render the impulse response (mix 100 %% unless --mix is given)\n"
@@ -38,6 +41,22 @@ double number(const std::string& option, const char* text) {
     return v;
 }
 
+// "decay=1.2" after `--at T`.
+ParamChange change(const char* when, const std::string& what) {
+    ParamChange c{};
+    c.seconds = number("--at", when);
+    if (c.seconds < 0) throw UsageError(std::string("--at: '") + when + "' is before the start");
+    const size_t eq = what.find('=');
+    const std::string name = what.substr(0, eq);
+    c.id = -1;
+    for (int id = 0; id < 5; ++id)
+        if (name == PARAM_OPTIONS[id] + 2) c.id = id;
+    if (eq == std::string::npos || c.id < 0)
+        throw UsageError("--at: '" + what + "' is not NAME=VALUE with NAME decay, bass, mix, predelay or output");
+    c.value = number("--at " + name, what.c_str() + eq + 1);
+    return c;
+}
+
 }  // namespace
 
 RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlugin) {
@@ -58,7 +77,10 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
                 known = true;
             }
         if (known) continue;
-        if (a == "--state") o.stateIn = value();
+        if (a == "--at") {
+            const char* when = value();
+            o.changes.push_back(change(when, value()));
+        } else if (a == "--state") o.stateIn = value();
         else if (a == "--save-state") o.stateOut = value();
         else if (a == "--impulse") o.impulse = value();
         else if (a == "--snapshot") o.snapshot = value();
@@ -88,6 +110,8 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
     }
     if (o.params[1] && *o.params[1] != std::floor(*o.params[1]))
         throw UsageError("--bass: must be 0, 1, 2 or 3");
+    for (const ParamChange& c : o.changes)
+        if (c.id == 1 && c.value != std::floor(c.value)) throw UsageError("--at bass: must be 0, 1, 2 or 3");
     if (!o.impulse.empty() && !o.input.empty()) throw UsageError("--impulse takes no input file");
     return o;
 }

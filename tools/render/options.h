@@ -3,6 +3,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+// A parameter change at a moment of the render: `--at 2.5 decay=1.2`.
+struct ParamChange {
+    double seconds;  // from the start of the input
+    int id;          // parameter id
+    double value;
+};
 
 // What the command line asks for. Parsing checks the words and the numbers' form;
 // ranges are checked against the plug-in's own parameter table.
@@ -14,6 +22,7 @@ struct RenderOptions {
     std::string stateIn, stateOut;
     std::string snapshot;  // draw the editor into this PNG instead of rendering audio
     std::optional<double> params[5];  // by parameter id: decay, bass, mix, predelay, output
+    std::vector<ParamChange> changes;  // in the order given
     double rate = 48000;  // the default input's and the impulse response's rate
     int block = 256;
     bool floatWav = false;

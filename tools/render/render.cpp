@@ -1,11 +1,41 @@
 #include "render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+// The parameter events of one process call, all at its first sample.
+struct EventList {
+    std::vector<clap_event_param_value_t> events;
+    clap_input_events_t list{this, size, get};
+
+    void add(clap_id id, double value) {
+        clap_event_param_value_t e{};
+        e.header = {sizeof e, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+        e.param_id = id;
+        e.note_id = -1;
+        e.port_index = e.channel = e.key = -1;
+        e.value = value;
+        events.push_back(e);
+    }
+    static uint32_t size(const clap_input_events_t* l) {
+        return uint32_t(static_cast<const EventList*>(l->ctx)->events.size());
+    }
+    static const clap_event_header_t* get(const clap_input_events_t* l, uint32_t i) {
+        const auto& v = static_cast<const EventList*>(l->ctx)->events;
+        return i < v.size() ? &v[i].header : nullptr;
+    }
+};
+
+struct TimedChange {
+    long frame;
+    clap_id id;
+    double value;
+};
 
 void drawProgress(long done, long total) {
     const int width = 40;
@@ -17,11 +47,14 @@ void drawProgress(long done, long total) {
 
 }  // namespace
 
-Audio render(PluginHost& host, const Audio& input, int block, bool progress) {
+Audio render(PluginHost& host, const Audio& input, int block, bool progress, const std::vector<ParamChange>& changes) {
     const clap_plugin_t* p = host.plugin();
     if (input.channels < 1 || input.channels > 2)
         throw std::runtime_error("only mono and stereo input can be rendered, not " + std::to_string(input.channels) +
                                  " channels");
+    // Offline: a decay change is settled where it happens in the audio, not when a
+    // background thread gets to it.
+    if (auto renderExt = host.ext<clap_plugin_render_t>(CLAP_EXT_RENDER)) renderExt->set(p, CLAP_RENDER_OFFLINE);
     if (!p->activate(p, input.rate, 1, uint32_t(block)))
         throw std::runtime_error("the plug-in cannot run at " + std::to_string(long(input.rate)) + " Hz");
     auto tail = host.ext<clap_plugin_tail_t>(CLAP_EXT_TAIL);
@@ -46,9 +79,22 @@ Audio render(PluginHost& host, const Audio& input, int block, bool progress) {
     proc.audio_inputs_count = 1;
     proc.audio_outputs_count = 1;
 
+    // The changes by frame; a stable sort keeps the given order among changes at one frame.
+    std::vector<TimedChange> timed;
+    for (const ParamChange& c : changes)
+        timed.push_back({std::lround(c.seconds * input.rate), clap_id(c.id), c.value});
+    std::stable_sort(timed.begin(), timed.end(), [](const TimedChange& a, const TimedChange& b) { return a.frame < b.frame; });
+    size_t nextChange = 0;
+    EventList events;
+    proc.in_events = &events.list;
+
     long lastDrawn = -1;
-    for (long pos = 0; pos < total; pos += block) {
-        const long n = std::min<long>(block, total - pos);
+    for (long pos = 0, n = 0; pos < total; pos += n) {
+        events.events.clear();
+        for (; nextChange < timed.size() && timed[nextChange].frame <= pos; ++nextChange)
+            events.add(timed[nextChange].id, timed[nextChange].value);
+        n = std::min<long>(block, total - pos);
+        if (nextChange < timed.size()) n = std::min(n, timed[nextChange].frame - pos);
         for (long i = 0; i < n; ++i) {
             const long f = pos + i;
             const bool inside = f < inFrames;

@@ -21,6 +21,14 @@ struct Core {
     std::atomic<bool> paramsChanged{true};
     std::atomic<bool> resetRequest{true};
     std::atomic<bool> active{false};
+    // The host renders without a real-time deadline (an export, freewheeling): a decay
+    // change is settled within the block that brings it, so the render depends on audio
+    // time alone. Read at the start of every block.
+    std::atomic<bool> offline{false};
+    // Offline, in audio time (audio thread only): the decay value at the last block, and
+    // the host samples since it last moved.
+    double offlineSeen = 0;
+    int64_t offlineRest = 0;
     std::atomic<double> cpuLoad{0};
     std::vector<float> inL, inR;    // audio-thread scratch: the block's input
     std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
@@ -44,5 +52,6 @@ double coreMeterDecay(const Core& c);
 bool coreDamperLit(const Core& c);
 // [audio-thread] One block: inL/inR (n frames, at most the scratch size) through the
 // engine into outL/outR. False when the plate is parked (the output is silence, not
-// written). inR is only read when stereoIn.
+// written). inR is only read when stereoIn. Offline, a decay change may make this call
+// synthesise a response before it returns.
 bool coreRun(Core& c, uint32_t n, bool stereoIn);

@@ -5,6 +5,14 @@
 #include <cmath>
 
 #include "../engine/parallel.h"
+#include "../engine/response_cache.h"
+
+namespace {
+// The settling time of a moving decay, as the worker's, but counted in audio samples.
+constexpr double OFFLINE_SETTLE_SECONDS = 0.12;
+// Long at rest: the next move settles at once.
+constexpr int64_t OFFLINE_AT_REST = int64_t(1) << 60;
+}  // namespace
 
 Core::Core() {
     for (int id = 0; id < PARAM_COUNT; ++id) values[id].store(PD[id].def);
@@ -39,6 +47,8 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
         c.worker = std::make_unique<Worker>();
         c.worker->start(c.engine->rate, decay);
         c.currentDecay.exchange(decay);
+        c.offlineSeen = decay;
+        c.offlineRest = OFFLINE_AT_REST;
         for (std::vector<float>* v : {&c.inL, &c.inR, &c.outL, &c.outR}) v->assign(size_t(maxFrames) + 16, 0.0f);
     } catch (...) {
         coreStop(c);
@@ -85,6 +95,36 @@ void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
     w.ready.store(0);
 }
 
+// Offline, a decay change reaches the engine's pending slot within the block that brings
+// it: its response is taken from the process's cache or synthesised here, on every core.
+// From there the switch runs in audio time (the crossfade starts at a cycle end), so the
+// render is the same however fast it runs. A value that keeps moving (automation, a
+// drag recorded) settles as in real time, once it has rested for 120 ms, but of audio:
+// a ramp costs two syntheses, not one per block. Over a silent history nothing waits.
+// The worker is held; a set it finished meanwhile is left to it (its decay may be old).
+void settleOffline(Core& c, tarnel::Reverb& e, Worker& w, uint32_t n) {
+    if (w.ready.load() == 1) w.ready.store(0);
+    const double wanted = c.values[P_DECAY].load();
+    const bool rested = c.offlineRest >= std::lround(OFFLINE_SETTLE_SECONDS * c.sampleRate);
+    if (wanted != c.offlineSeen) {
+        c.offlineSeen = wanted;
+        c.offlineRest = 0;
+    }
+    c.offlineRest = std::min(c.offlineRest + int64_t(n), OFFLINE_AT_REST);
+    if (std::fabs(wanted - e.destinationDecay()) <= 0.005) return;
+    if (!rested && !e.historySilent) return;
+    const double plate = tarnel::Reverb::plateDecay(wanted);
+    try {
+        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(e.rate, plate, {tarnel::machineThreads()});
+        e.pendingSet.swap(set);  // what the slot held is released here: offline, this thread may free
+    } catch (...) {
+        return;  // no memory for it now: the next block tries again
+    }
+    e.pending = true;
+    e.pendingDecay = plate;
+    w.lastDone.store(wanted);  // back in real time, the worker starts from here
+}
+
 float peak(const float* a, const float* b, uint32_t n) {
     float m = 0;
     for (uint32_t i = 0; i < n; ++i) m = std::max({m, std::fabs(a[i]), std::fabs(b[i])});
@@ -108,7 +148,14 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
         c.quietSamples = 0;
         c.idle.store(false);
     }
-    takeWorkerResult(w, e);
+    const bool offline = c.offline.load();
+    w.hold.store(offline);
+    if (offline)
+        settleOffline(c, e, w, n);
+    else
+        takeWorkerResult(w, e);
+    // Nothing is sounding yet (or any more): a new response is heard at once.
+    e.installPendingWhileSilent();
     c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(c.values[P_DECAY].load() - e.activeDecay) > 0.005);
 
     const float peakIn = peak(c.inL.data(), stereoIn ? c.inR.data() : c.inL.data(), n);
