@@ -1,5 +1,6 @@
-// Draws the editor's panel artwork with cairo and writes it as the baseline JPEG of
-// 2000 x 240 pixels that the library embeds (src/gui/panel.jpg). The pointers, the
+// Draws the editor's panel artwork with cairo and writes it as the baseline JPEG that the
+// library embeds (src/gui/panel.jpg): 2000 x 240 panel units drawn at 2600 x 312 pixels,
+// the editor's largest width, so that no size shows it enlarged. The pointers, the
 // needle and the lamp's light are drawn live by the editor; this is everything else.
 //   panel_artwork OUT.jpg [PREVIEW.png]
 #include <cairo/cairo.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "gui_host.h"
 #include "layout.h"
 
 using namespace tarnelgui;
@@ -134,9 +136,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: panel_artwork OUT.jpg [PREVIEW.png]\n");
         return 2;
     }
-    const int W = 2000, H = 240;
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+    const int W = 2000, H = 240;  // panel units
+    const double K = MAX_W / W;
+    const int PW = int(MAX_W), PH = int(std::lround(H * K));
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, PW, PH);
     cairo_t* cr = cairo_create(surf);
+    cairo_scale(cr, K, K);
 
     // Rim and brushed light-grey front.
     rgb(cr, 92, 94, 96);
@@ -232,18 +237,18 @@ int main(int argc, char** argv) {
 
     cairo_destroy(cr);
     cairo_surface_flush(surf);
-    std::vector<unsigned char> rgbPixels(size_t(W) * H * 3);
+    std::vector<unsigned char> rgbPixels(size_t(PW) * PH * 3);
     const unsigned char* data = cairo_image_surface_get_data(surf);
     const int stride = cairo_image_surface_get_stride(surf);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x) {
             const unsigned char* px = data + size_t(y) * size_t(stride) + 4 * size_t(x);
-            unsigned char* out = &rgbPixels[3 * (size_t(y) * W + size_t(x))];
+            unsigned char* out = &rgbPixels[3 * (size_t(y) * PW + size_t(x))];
             out[0] = px[2];
             out[1] = px[1];
             out[2] = px[0];
         }
-    if (!stbi_write_jpg(argv[1], W, H, 3, rgbPixels.data(), 92)) {
+    if (!stbi_write_jpg(argv[1], PW, PH, 3, rgbPixels.data(), 92)) {
         std::fprintf(stderr, "panel_artwork: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -17,8 +17,14 @@ struct Gui {
     Window window = 0;
     Window parent = 0;
     cairo_surface_t* surface = nullptr;     // draws into `window`
-    cairo_surface_t* panelImage = nullptr;  // the panel artwork, 2000 x 240, RGB24
+    cairo_surface_t* panelImage = nullptr;  // the panel artwork, RGB24
+    // The window's size, and the panel drawn in it: `width` x `height` pixels at
+    // (originX, originY), as large as the window allows with its proportions kept,
+    // centred on the background colour. Without a window (drawing into an image) the
+    // panel fills the image.
+    int32_t winW = 0, winH = 0;
     int32_t width = 0, height = 0;
+    int32_t originX = 0, originY = 0;
     std::function<double(int)> getValue;
     std::function<void(int, double)> setValue;
     std::function<std::string()> statusLine;
@@ -46,7 +52,10 @@ struct Gui {
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
-    // Paints one whole frame into cr (units: pixels of a window `width` wide).
+    // The window is now w x h pixels: the panel's size and place in it.
+    void fitTo(int32_t w, int32_t h);
+    // Paints one whole frame into cr (units: pixels of the window, or of a panel `width`
+    // wide when there is no window size).
     void drawTo(cairo_t* cr);
     // Double-buffered frame into `surface`, then a flush of the connection.
     void present();
@@ -69,6 +78,7 @@ private:
     void drawTopLine(cairo_t* cr);
     void drawCurve(cairo_t* cr, double decay);
     bool handle(const XEvent& ev);
+    bool configure(const XConfigureEvent& ev);
     bool press(const XButtonEvent& ev);
     bool motion(const XMotionEvent& ev);
     int hitTest(double px, double py) const;

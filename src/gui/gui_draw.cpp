@@ -97,14 +97,20 @@ void Gui::drawTo(cairo_t* cr) {
     const double s = width / PANEL_W;
     rgb(cr, 10, 10, 10);
     cairo_paint(cr);
+    cairo_save(cr);
+    cairo_translate(cr, originX, originY);
+    cairo_rectangle(cr, 0, 0, width, height > 0 ? height : width * HEIGHT_PER_2000 / 2000);
+    cairo_clip(cr);  // nothing outside the panel
 
     if (panelImage && (!panelCache || cacheScale != s)) {
         if (panelCache) cairo_surface_destroy(panelCache);
         panelCache = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::ceil(PANEL_W * s)), int(std::ceil(PANEL_H * s)));
         cairo_t* c = cairo_create(panelCache);
-        cairo_scale(c, s, s);
-        cairo_set_source_surface(c, panelImage, 0, 0);
-        cairo_rectangle(c, 0, 0, PANEL_W, PANEL_H);
+        // Scaled from the artwork's full resolution, whatever panel units it has.
+        const double art = cairo_image_surface_get_width(panelImage) / PANEL_W;
+        cairo_scale(c, s / art, s / art);
+        cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+        cairo_rectangle(c, 0, 0, PANEL_W * art, PANEL_H * art);
         cairo_fill(c);
         cairo_destroy(c);
         cacheScale = s;
@@ -119,6 +125,7 @@ void Gui::drawTo(cairo_t* cr) {
     cairo_translate(cr, 0, PANEL_H * s);
     cairo_scale(cr, width / GRAPH_W, width / GRAPH_W);
     drawGraph(cr);
+    cairo_restore(cr);
     cairo_restore(cr);
 }
 

@@ -1,5 +1,6 @@
 #include "gui_host.h"
 
+#include <X11/Xresource.h>
 #include <cairo/cairo-xlib.h>
 
 #include <algorithm>
@@ -16,28 +17,60 @@ void adjustSize(uint32_t& width, uint32_t& height) {
     height = uint32_t(std::lround(w * HEIGHT_PER_2000 / 2000));
 }
 
+void defaultSize(double scale, uint32_t& width, uint32_t& height) {
+    if (!(scale > 0 && scale < 100)) scale = 1;
+    width = uint32_t(std::lround(1400 * scale));
+    adjustSize(width, height);
+}
+
+double screenScale(Display* d) {
+    const char* resources = d ? XResourceManagerString(d) : nullptr;
+    if (!resources) return 1;
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    double scale = 1;
+    if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        const double dpi = tarnel::parseC(value.addr);
+        if (dpi >= 48 && dpi <= 960) scale = dpi / 96;
+    }
+    if (db) XrmDestroyDatabase(db);
+    return scale;
+}
+
 void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height) {
-    g.width = width;
-    g.height = height;
+    // A host window that already has a size of its own (toolkits open it before asking)
+    // is the editor's size; a placeholder of a few pixels is not.
+    if (parent) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, parent, &a) && a.width >= 100 && a.height >= 50) {
+            width = a.width;
+            height = a.height;
+        }
+    }
+    g.fitTo(width, height);
     g.display = d;
     g.parent = parent;
     XSetWindowAttributes attrs{};
     attrs.background_pixmap = None;  // no clearing by the server: no flash between frames
     attrs.event_mask =
         ButtonPressMask | ButtonReleaseMask | LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
-    g.window = XCreateWindow(d, parent ? parent : RootWindow(d, DefaultScreen(d)), 0, 0,
-                             unsigned(std::max(1, g.width)), unsigned(std::max(1, g.height)), 0, CopyFromParent,
-                             InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attrs);
-    g.surface = cairo_xlib_surface_create(d, g.window, DefaultVisual(d, DefaultScreen(d)), g.width, g.height);
+    g.window = XCreateWindow(d, parent ? parent : RootWindow(d, DefaultScreen(d)), 0, 0, unsigned(g.winW),
+                             unsigned(g.winH), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWBackPixmap | CWEventMask, &attrs);
+    // The host's window's own size changes reach this connection too (its other clients'
+    // event masks are their own).
+    if (parent) XSelectInput(d, parent, StructureNotifyMask);
+    g.surface = cairo_xlib_surface_create(d, g.window, DefaultVisual(d, DefaultScreen(d)), g.winW, g.winH);
     g.loadPanel();
 }
 
 void resizeWindow(Gui& g, int32_t width, int32_t height) {
-    g.width = width;
-    g.height = height;
+    g.fitTo(width, height);
     if (g.window && g.surface) {
-        XResizeWindow(g.display, g.window, unsigned(std::max(1, width)), unsigned(std::max(1, height)));
-        cairo_xlib_surface_set_size(g.surface, std::max(1, width), std::max(1, height));
+        XResizeWindow(g.display, g.window, unsigned(g.winW), unsigned(g.winH));
+        cairo_xlib_surface_set_size(g.surface, g.winW, g.winH);
         g.present();
     }
 }
@@ -54,8 +87,11 @@ void dropWindow(Gui& g) {
 
 void EngineFeed::follow(Gui& g, double load, double rate, bool idle, double plateDecay, bool damperMoving) {
     char buf[160];
-    tarnel::printC(buf, sizeof buf, "CPU %.1f %% of one core \u00b7 %.0f Hz%s", load * 100, rate,
-                   idle ? " \u00b7 idle (silent input)" : "");
+    if (rate > 0)
+        tarnel::printC(buf, sizeof buf, "CPU %.1f %% of one core \u00b7 %.0f Hz%s", load * 100, rate,
+                       idle ? " \u00b7 idle (silent input)" : "");
+    else  // nothing processed yet: no figures that look like measurements
+        tarnel::printC(buf, sizeof buf, "CPU \u2014 \u00b7 \u2014 Hz");
     const std::string now = buf;
     const size_t dot = now.find(" \u00b7 ");
     const std::string nowKey = dot == std::string::npos ? "" : now.substr(dot);

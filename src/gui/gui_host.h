@@ -13,6 +13,10 @@ inline constexpr double MIN_W = 700, MAX_W = 2600;
 
 // The nearest width within the limits, and the height that keeps the panel's proportions.
 void adjustSize(uint32_t& width, uint32_t& height);
+// The editor's opening size for a screen scale (1: 1400 wide), within the limits.
+void defaultSize(double scale, uint32_t& width, uint32_t& height);
+// The scale the X server's user asks for: its resource Xft.dpi over 96, or 1.
+double screenScale(Display* d);
 
 // Creates the editor's child window in `parent` (the root window when 0) and its surface.
 void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height);
@@ -28,7 +32,7 @@ struct EngineFeed {
     int32_t tick = 0;  // ticks since `text` was last published
 
     // One tick (about 30 a second): the status text, the plate's decay, the lamp and
-    // the needle's next step towards the decay.
+    // the needle's next step towards the decay. A rate of 0: not processing yet.
     void follow(Gui& g, double load, double rate, bool idle, double plateDecay, bool damperMoving);
 };
 

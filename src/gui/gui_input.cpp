@@ -2,6 +2,7 @@
 // redraw that follows when anything visible changed.
 #include <cairo/cairo-xlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -41,7 +42,7 @@ int Gui::hitTest(double px, double py) const {
 
 bool Gui::press(const XButtonEvent& ev) {
     const double s = width / PANEL_W;
-    const double px = ev.x / s, py = ev.y / s;
+    const double px = (ev.x - originX) / s, py = (ev.y - originY) / s;
     const int hit = hitTest(px, py);
     if (ev.button == Button4 || ev.button == Button5) {
         const double step = ev.button == Button4 ? 1 : -1;
@@ -90,7 +91,7 @@ bool Gui::motion(const XMotionEvent& ev) {
         setValue(KPARAM[dragKnob], valueFromNorm(KPARAM[dragKnob], n));
         return true;
     }
-    const int now = hitTest(ev.x / s, ev.y / s);
+    const int now = hitTest((ev.x - originX) / s, (ev.y - originY) / s);
     readout = now != -1;
     const bool changed = now != hover;
     hover = now;
@@ -107,6 +108,7 @@ bool Gui::handle(const XEvent& ev) {
             window = 0;
             return false;
         case Expose: return ev.xexpose.window == window;
+        case ConfigureNotify: return configure(ev.xconfigure);
         case ButtonPress: return ev.xbutton.window == window && press(ev.xbutton);
         case ButtonRelease:
             if (ev.xbutton.window != window || ev.xbutton.button != Button1 || dragKnob < 0) return false;
@@ -123,6 +125,30 @@ bool Gui::handle(const XEvent& ev) {
         }
         default: return false;
     }
+}
+
+// The window's size changed, or the host's window around it did (toolkits resize the
+// window they gave the editor without telling it): the editor fills the host's window and
+// draws the panel at the new size.
+bool Gui::configure(const XConfigureEvent& ev) {
+    if (ev.window == parent && parent && (ev.width != winW || ev.height != winH)) {
+        XResizeWindow(display, window, unsigned(std::max(1, ev.width)), unsigned(std::max(1, ev.height)));
+    } else if (ev.window != window || (ev.width == winW && ev.height == winH)) {
+        return false;
+    }
+    fitTo(ev.width, ev.height);
+    if (surface) cairo_xlib_surface_set_size(surface, std::max(1, winW), std::max(1, winH));
+    return true;
+}
+
+void Gui::fitTo(int32_t w, int32_t h) {
+    winW = std::max(1, w);
+    winH = std::max(1, h);
+    const double aspect = HEIGHT_PER_2000 / 2000;
+    width = std::max(1, int32_t(std::min(double(winW), std::floor(winH / aspect + 1e-9))));
+    height = std::min(winH, std::max(1, int32_t(std::lround(width * aspect))));
+    originX = (winW - width) / 2;
+    originY = (winH - height) / 2;
 }
 
 std::string Gui::signature() const {

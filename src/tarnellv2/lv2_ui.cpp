@@ -1,7 +1,10 @@
 // The LV2 editor: the same panel as the CLAP editor, embedded in the host's ui:parent
 // window. Everything it shows arrives through port events, so it works when the host
 // runs it in another process; what it changes leaves through the host's write function.
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <X11/Xlib.h>
 
@@ -12,6 +15,7 @@
 #include "gestures.h"
 #include "gui.h"
 #include "lv2_features.h"
+#include "lv2_figures.h"
 #include "gui_host.h"
 #include "layout.h"
 #include "lv2_ports.h"
@@ -20,7 +24,20 @@
 
 namespace {
 
-constexpr uint32_t START_WIDTH = 1400;
+// The host's scale factor, when its options give one.
+double hostScale(const LV2_Feature* const* features) {
+    const auto* map = static_cast<const LV2_URID_Map*>(lv2Feature(features, LV2_URID__map));
+    const auto* options = static_cast<const LV2_Options_Option*>(lv2Feature(features, LV2_OPTIONS__options));
+    if (!map || !options) return 0;
+    const LV2_URID key = map->map(map->handle, LV2_UI__scaleFactor);
+    const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
+    for (const LV2_Options_Option* o = options; o->key; ++o)
+        if (o->key == key && o->type == floatType && o->size == sizeof(float) && o->value) {
+            const float v = *static_cast<const float*>(o->value);
+            if (v > 0 && v < 100) return v;
+        }
+    return 0;
+}
 
 struct Lv2Ui {
     Display* display = nullptr;
@@ -31,9 +48,7 @@ struct Lv2Ui {
     const LV2UI_Touch* touch = nullptr;
     tarnelgui::GestureFrame gestures;
     double values[PARAM_COUNT] = {};
-    // The engine's figures, from the plug-in's output ports.
-    double plateDecay = 2.0, load = 0, rate = 48000;
-    bool damperMoving = false, idle = false;
+    EngineFigures engine;  // from the plug-in's output ports
 };
 
 // Reports one step of the editor's framing to the host: values through the write
@@ -97,11 +112,12 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2U
             return nullptr;
         }
         obx::add(ui->display);
-        uint32_t w = START_WIDTH, h = 0;
-        tarnelgui::adjustSize(w, h);
+        uint32_t w = 0, h = 0;
+        const double scale = hostScale(features);
+        tarnelgui::defaultSize(scale > 0 ? scale : tarnelgui::screenScale(ui->display), w, h);
         tarnelgui::openWindow(ui->gui, ui->display, Window(reinterpret_cast<uintptr_t>(parent)), int32_t(w),
                               int32_t(h));
-        ui->gui.needleDecay = ui->gui.plateDecay = ui->plateDecay;
+        ui->gui.needleDecay = ui->gui.plateDecay = ui->values[P_DECAY];
         XMapWindow(ui->display, ui->gui.window);
         XFlush(ui->display);
         if (auto* resize = static_cast<const LV2UI_Resize*>(lv2Feature(features, LV2_UI__resize)))
@@ -129,16 +145,8 @@ void portEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, co
     if (port >= PORT_PARAM0 && port < PORT_PARAM0 + PARAM_COUNT) {
         const int id = int(port - PORT_PARAM0);
         ui.values[id] = clampToRow(id, v);
-    } else if (port == PORT_PLATE_DECAY) {
-        ui.plateDecay = v;
-    } else if (port == PORT_DAMPER) {
-        ui.damperMoving = v > 0.5;
-    } else if (port == PORT_LOAD) {
-        ui.load = v / 100;
-    } else if (port == PORT_IDLE) {
-        ui.idle = v > 0.5;
-    } else if (port == PORT_RATE) {
-        ui.rate = v;
+    } else {
+        ui.engine.take(port, v);
     }
 }
 
@@ -148,21 +156,20 @@ int idle(LV2UI_Handle h) {
     Lv2Ui& ui = *static_cast<Lv2Ui*>(h);
     try {
         obx::Guard guard;
-        ui.feed.follow(ui.gui, ui.load, ui.rate, ui.idle, ui.plateDecay, ui.damperMoving);
+        const EngineFigures& e = ui.engine;
+        ui.feed.follow(ui.gui, e.load, e.rate, e.idle, e.shownPlate(ui.values[P_DECAY]), e.damperMoving);
         ui.gui.pump();
     } catch (...) {
     }
     return ui.gui.window ? 0 : 1;
 }
 
-// The host resizes the editor: within the limits, keeping the panel's proportions.
+// The host resizes the editor: the window takes the size, the panel fits inside it.
 int resize(LV2UI_Feature_Handle h, int width, int height) {
     Lv2Ui& ui = *static_cast<Lv2Ui*>(h);
     if (width <= 0 || height <= 0) return 1;
-    uint32_t w = uint32_t(width), hh = 0;
-    tarnelgui::adjustSize(w, hh);
     obx::Guard guard;
-    tarnelgui::resizeWindow(ui.gui, int32_t(w), int32_t(hh));
+    tarnelgui::resizeWindow(ui.gui, int32_t(width), int32_t(height));
     return 0;
 }
 

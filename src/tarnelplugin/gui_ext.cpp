@@ -8,6 +8,7 @@
 #include "editor.h"
 #include "extensions.h"
 #include "gui.h"
+#include "gui_host.h"
 #include "gui_queue.h"
 #include "host.h"
 #include "layout.h"
@@ -20,6 +21,14 @@ namespace {
 constexpr uint32_t TIMER_MS = 33;
 
 Display* xDisplay(const Plugin& p) { return reinterpret_cast<Display*>(p.display); }
+
+// [guiMutex held] The opening size: the host's scale factor, or the screen's.
+void defaultSize(Plugin& p) {
+    uint32_t w = 0, h = 0;
+    tarnelgui::defaultSize(p.guiScale > 0 ? p.guiScale : tarnelgui::screenScale(xDisplay(p)), w, h);
+    p.guiW = w;
+    p.guiH = h;
+}
 
 void bindCallables(Plugin& p, Gui& g) {
     Plugin* inst = &p;
@@ -60,7 +69,7 @@ bool g_create(const clap_plugin_t* plugin, const char* api, bool floating) {
             bindCallables(p, *p.gui);
             p.gui->needleDecay = p.gui->plateDecay = p.currentDecay.load();
         }
-        p.guiH = p.guiW * tarnelgui::HEIGHT_PER_2000 / 2000;
+        if (!p.guiSized) defaultSize(p);
     } catch (...) {
         return false;
     }
@@ -86,8 +95,17 @@ void g_destroy(const clap_plugin_t* plugin) {
     }
 }
 
-// [main-thread]
-bool g_set_scale(const clap_plugin_t*, double) { return false; }
+// [main-thread] X11 windows are sized in real pixels: the host's scale factor sets the
+// opening size (until the host sets one itself).
+bool g_set_scale(const clap_plugin_t* plugin, double scale) {
+    if (!(scale > 0 && scale < 100)) return false;
+    Plugin& p = rec(plugin);
+    obx::Guard guard;
+    std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
+    p.guiScale = scale;
+    if (!p.guiSized && p.gui) defaultSize(p);
+    return true;
+}
 
 // [main-thread]
 bool g_get_size(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) {
@@ -124,6 +142,7 @@ bool g_set_size(const clap_plugin_t* plugin, uint32_t width, uint32_t height) {
     std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
     p.guiW = width;
     p.guiH = height;
+    p.guiSized = true;
     if (p.gui && p.gui->window) tarnelgui::resizeWindow(*p.gui, int32_t(width), int32_t(height));
     return true;
 }

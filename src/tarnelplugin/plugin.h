@@ -43,6 +43,8 @@ struct Plugin : Core {
     tarnelgui::GestureFrame gestures;  // the editor's open gesture
     double guiW = 1400;
     double guiH = 0;
+    double guiScale = 0;     // the host's scale factor (set_scale); 0: the screen's
+    bool guiSized = false;   // the host set a size: no more default sizes
     tarnelgui::EngineFeed feed;  // the editor's status line and meter
 };
 

@@ -11,7 +11,8 @@ namespace {
 
 // [main-thread, guiMutex held]
 void publishStatus(Plugin& p, tarnelgui::Gui& g) {
-    p.feed.follow(g, p.cpuLoad.load(), p.sampleRate, p.idle.load(), coreMeterDecay(p), coreDamperLit(p));
+    p.feed.follow(g, p.cpuLoad.load(), p.active.load() ? p.sampleRate : 0, p.idle.load(), coreMeterDecay(p),
+                  coreDamperLit(p));
 }
 
 // [main-thread]
@@ -23,6 +24,11 @@ void on_timer(const clap_plugin_t* plugin, clap_id) {
         if (!lock.owns_lock() || !p.gui) return;
         publishStatus(p, *p.gui);
         p.gui->pump();
+        // The host may have resized its window without set_size: the editor followed it.
+        if (p.gui->window) {
+            p.guiW = p.gui->winW;
+            p.guiH = p.gui->winH;
+        }
     } catch (...) {
     }
 }

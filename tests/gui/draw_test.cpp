@@ -5,6 +5,7 @@
 
 #include "comma_locale.h"
 #include "gui.h"
+#include "gui_host.h"
 #include "layout.h"
 
 using namespace tarnelgui;
@@ -62,8 +63,9 @@ constexpr uint32_t POINTER = 0xf0f0ea, LAMP_ON = 0xff8a3a, LAMP_OFF = 0x60321e, 
 
 TEST_F(Frame, panel_artwork_decodes_to_the_panel_band) {
     ASSERT_NE(g.panelImage, nullptr);
-    EXPECT_EQ(cairo_image_surface_get_width(g.panelImage), 2000);
-    EXPECT_EQ(cairo_image_surface_get_height(g.panelImage), 240);
+    // Drawn for the largest editor, 2600 pixels wide: no size shows it enlarged.
+    EXPECT_EQ(cairo_image_surface_get_width(g.panelImage), 2600);
+    EXPECT_EQ(cairo_image_surface_get_height(g.panelImage), 312);
     draw();
     // At 2000 pixels the panel is drawn 1:1 and the graph band starts at y = 240.
     EXPECT_NE(at(100, 120), 0x0a0a0au);
@@ -260,4 +262,14 @@ TEST_F(GermanEditor, texts_keep_the_decimal_point) {
     EXPECT_EQ(g.readoutText(), "DECAY 2.50 s at 500 Hz (damper plate; low 4.7 s at 125 Hz, high 1.21 s at 4 kHz)");
     g.hover = 3;
     EXPECT_EQ(g.readoutText(), "OUTPUT -3.5 dB");
+}
+
+TEST(EngineFeed, before_the_first_block_shows_no_figures) {
+    tarnelgui::Gui g;
+    tarnelgui::EngineFeed feed;
+    feed.follow(g, 0, 0, false, 3.0, false);
+    EXPECT_EQ(feed.text, "CPU \u2014 \u00b7 \u2014 Hz");
+    EXPECT_EQ(g.plateDecay, 3.0);
+    feed.follow(g, 0.02, 48000, false, 3.0, false);
+    EXPECT_EQ(feed.text, "CPU 2.0 % of one core \u00b7 48000 Hz");  // a rate shows at once
 }

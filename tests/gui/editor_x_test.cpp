@@ -4,14 +4,18 @@
 #include <X11/Xlib.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "editor.h"
 #include "extensions.h"
 #include "gui.h"
 #include "gui_queue.h"
 #include "obx.h"
+#include "panel_fit.h"
 #include "params.h"
 #include "pointer_events.h"
+#include "screen_dpi.h"
 #include "test_host.h"
 
 using namespace testhost;
@@ -159,6 +163,58 @@ TEST_F(XHost, window_lifecycle_and_sizes) {
     EXPECT_EQ(hostErrors, 0);
 }
 
+TEST_F(XHost, the_editor_follows_its_window_at_any_size_and_aspect) {
+    open();
+    Display* editor = reinterpret_cast<Display*>(p.display);
+    double decay = 2.0;
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{1540, 660}, {2000, 857}, {1000, 600}, {500, 214}, {2900, 400}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        XResizeWindow(hostDisplay, hostWindow, unsigned(w), unsigned(h));  // the host's toolkit, unannounced
+        std::string wrong = "not drawn";
+        for (int i = 0; i < 200 && !wrong.empty(); ++i) {
+            deliver();
+            tick();
+            XSync(editor, False);
+            wrong = p.gui->winW == w && p.gui->winH == h ? panelfit::check(hostDisplay, p.gui->window, w, h)
+                                                         : "window not resized";
+        }
+        EXPECT_EQ(wrong, "");
+        uint32_t gw = 0, gh = 0;
+        gui.get_size(plugin, &gw, &gh);
+        EXPECT_EQ(gw, uint32_t(w));
+        EXPECT_EQ(gh, uint32_t(h));
+        send(pointer::button(ButtonPress, 760, 128, Button4, 1000, panelfit::expected(w, h).place()), ButtonPressMask);
+        decay = std::round((decay + 0.056) * 100) / 100;
+        EXPECT_EQ(p.values[P_DECAY].load(), decay);
+    }
+    EXPECT_EQ(hostErrors, 0);
+}
+
+TEST_F(XHost, the_opening_size_follows_the_screen_and_the_host_scale) {
+    uint32_t w = 0, h = 0;
+    {
+        ScreenDpi dpi(hostDisplay, 144);  // a desktop at 150 %
+        ASSERT_TRUE(gui.create(plugin, "x11", false));
+        gui.get_size(plugin, &w, &h);
+        EXPECT_EQ(w, 2100u);
+        EXPECT_EQ(h, 900u);
+        gui.destroy(plugin);
+    }
+    // The host's factor wins; 2 would be 2800, within the limits 2600.
+    ASSERT_TRUE(gui.create(plugin, "x11", false));
+    EXPECT_TRUE(gui.set_scale(plugin, 2.0));
+    gui.get_size(plugin, &w, &h);
+    EXPECT_EQ(w, 2600u);
+    EXPECT_EQ(h, 1114u);
+    EXPECT_FALSE(gui.set_scale(plugin, 0.0));
+    EXPECT_FALSE(gui.set_scale(plugin, std::nan("")));
+    // Once the host has set a size, a scale leaves it.
+    EXPECT_TRUE(gui.set_size(plugin, 1000, 428));
+    EXPECT_TRUE(gui.set_scale(plugin, 1.0));
+    gui.get_size(plugin, &w, &h);
+    EXPECT_EQ(w, 1000u);
+}
+
 TEST_F(XHost, wheel_drag_double_click_and_switch) {
     open();
     button(ButtonPress, 760, 128, Button4);  // wheel up over the decay knob
@@ -202,8 +258,8 @@ TEST_F(XHost, destroying_the_editor_mid_drag_ends_the_gesture) {
 
 TEST_F(XHost, an_idle_editor_draws_nothing_and_an_expose_draws) {
     open();
-    EXPECT_EQ(p.feed.text, "CPU 0.0 % of one core \u00b7 48000 Hz");  // published on the first tick
-    EXPECT_EQ(p.feed.key, " \u00b7 48000 Hz");
+    EXPECT_EQ(p.feed.text, "CPU \u2014 \u00b7 \u2014 Hz");  // published on the first tick; not active
+    EXPECT_EQ(p.feed.key, " \u00b7 \u2014 Hz");
     for (int i = 0; i < 40; ++i) tick();  // let the needle and the status settle
     const int64_t frames = p.gui->framesPresented;
     for (int i = 0; i < 5; ++i) tick();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,6 +14,7 @@
 #include "alloc_counter.h"
 #include "busy_load.h"
 #include "lock_counter.h"
+#include "lv2_figures.h"
 #include "lv2_host.h"
 #include "param_table.h"
 #include "test_host.h"
@@ -233,12 +235,17 @@ TEST(Lv2, a_decay_change_on_the_port_crossfades_and_run_never_allocates_or_locks
     {
         allocations::Scope allocated;
         locks::Scope locked;
-        // The worker synthesises meanwhile; the plate's decay moves through the crossfade.
-        for (; blocks < 20000 && std::fabs(p.control[PORT_PLATE_DECAY] - 3.1f) > 1e-6f; ++blocks) {
+        // The worker synthesises meanwhile, however long the machine lets it take (the
+        // guard only ends a hang); the plate's decay moves through the crossfade.
+        const auto start = std::chrono::steady_clock::now();
+        for (; std::fabs(p.control[PORT_PLATE_DECAY] - 3.1f) > 1e-6f &&
+               std::chrono::steady_clock::now() - start < std::chrono::minutes(5);
+             ++blocks) {
             for (uint32_t i = 0; i < 256; ++i)
                 p.in[0][i] = p.in[1][i] = float(0.1 * std::sin(0.05 * double(blocks * 256 + i)));
             p.run(256);
             damper |= p.control[PORT_DAMPER] > 0.5f;
+            std::this_thread::yield();
         }
         EXPECT_EQ(allocated.count(), 0);
         EXPECT_EQ(locked.count(), 0);
@@ -262,4 +269,18 @@ TEST(Lv2, a_decay_change_on_the_port_crossfades_and_run_never_allocates_or_locks
     }
     EXPECT_GT(peak, 1e-4f);
     EXPECT_FLOAT_EQ(p.control[PORT_PLATE_DECAY], 3.1f);
+}
+
+TEST(Lv2, the_editor_takes_untouched_output_ports_for_no_figures) {
+    // A host that shows the editor before the first block sends the ports' zeros.
+    EngineFigures f;
+    for (uint32_t port = PORT_PLATE_DECAY; port <= PORT_RATE; ++port) EXPECT_TRUE(f.take(port, 0.0));
+    EXPECT_FALSE(f.take(PORT_PARAM0, 3.0));
+    EXPECT_EQ(f.shownPlate(3.0), 3.0);  // the decay parameter, not a plate of 0 s
+    EXPECT_EQ(f.rate, 0.0);
+    // Then the plug-in reports.
+    f.take(PORT_PLATE_DECAY, 2.5);
+    f.take(PORT_RATE, 44100);
+    EXPECT_EQ(f.shownPlate(3.0), 2.5);
+    EXPECT_EQ(f.rate, 44100.0);
 }

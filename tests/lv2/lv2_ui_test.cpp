@@ -4,14 +4,20 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lv2_ports.h"
+#include "panel_fit.h"
 #include "pointer_events.h"
+#include "screen_dpi.h"
 
 namespace {
 
@@ -95,8 +101,8 @@ struct UiHost : ::testing::Test {
         }
     }
     // Positions in panel units; the editor is 1400 pixels wide.
-    void button(int type, double px, double py, unsigned b, bool expectWrite) {
-        send(pointer::button(type, px, py, b, 1000), type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+    void button(int type, double px, double py, unsigned b, bool expectWrite, const pointer::Place& at = {}) {
+        send(pointer::button(type, px, py, b, 1000, at), type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
              expectWrite);
     }
     void move(double px, double py) { send(pointer::motion(px, py), PointerMotionMask, true); }
@@ -104,7 +110,7 @@ struct UiHost : ::testing::Test {
 
 }  // namespace
 
-TEST_F(UiHost, embeds_in_the_parent_and_resizes_within_the_limits) {
+TEST_F(UiHost, embeds_in_the_parent_and_draws_the_panel_at_any_size_it_is_given) {
     EXPECT_EQ(rec.width, 1400);
     EXPECT_EQ(rec.height, 600);
     Window root, parentOf, *children = nullptr;
@@ -113,17 +119,85 @@ TEST_F(UiHost, embeds_in_the_parent_and_resizes_within_the_limits) {
     if (children) XFree(children);
     EXPECT_EQ(parentOf, parent);
 
+    // Through the resize interface, or by resizing the host's window (as toolkits do):
+    // the editor takes the size and fits the panel in it, below the minimum too.
     auto* r = static_cast<const LV2UI_Resize*>(desc->extension_data(LV2_UI__resize));
     ASSERT_NE(r, nullptr);
-    for (auto [asked, width] : std::vector<std::pair<int, unsigned>>{{1000, 1000}, {300, 700}, {9000, 2600}}) {
-        EXPECT_EQ(r->ui_resize(ui, asked, 400), 0);
-        idle->idle(ui);
-        int x, y;
-        unsigned w, h, border, depth;
-        XGetGeometry(d, widget, &root, &x, &y, &w, &h, &border, &depth);
-        EXPECT_EQ(w, width) << asked;
-        EXPECT_EQ(h, unsigned(std::lround(width * 856.6666666666666 / 2000))) << asked;
+    struct Case {
+        int w, h;
+        bool throughParent;
+    } cases[] = {{1540, 660, true}, {2000, 857, true}, {1000, 600, true}, {500, 214, true},
+                 {1400, 300, false}, {1066, 622, false}, {2900, 400, false}};
+    float decay = 2.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.throughParent ? " (parent)" : ""));
+        XResizeWindow(d, parent, unsigned(c.w), unsigned(c.h));
+        XSync(d, False);
+        if (!c.throughParent) EXPECT_EQ(r->ui_resize(ui, c.w, c.h), 0);  // as hosts that tell the editor
+        std::string wrong = "not drawn";
+        for (int i = 0; i < 200 && !wrong.empty(); ++i) {
+            idle->idle(ui);
+            XSync(d, False);
+            int x, y;
+            unsigned w, h, border, depth;
+            XGetGeometry(d, widget, &root, &x, &y, &w, &h, &border, &depth);
+            wrong = w == unsigned(c.w) && h == unsigned(c.h) ? panelfit::check(d, widget, c.w, c.h) : "window not resized";
+        }
+        EXPECT_EQ(wrong, "");
+        // A wheel step on the decay knob, where the panel now has it.
+        rec.log.clear();
+        button(ButtonPress, 760, 128, Button4, true, panelfit::expected(c.w, c.h).place());
+        char expect[64];
+        decay = std::round((decay + 0.056f) * 100) / 100;
+        std::snprintf(expect, sizeof expect, " t4+ w4=%g t4-", double(decay));
+        EXPECT_EQ(rec.log, expect);
     }
+}
+
+// The opening size a new editor asks for, with the features given besides the parent.
+std::pair<int, int> openingSize(Display* d, const LV2UI_Descriptor* desc, const std::vector<const LV2_Feature*>& extra) {
+    Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XSync(d, False);
+    Record r;
+    LV2UI_Resize resize{&r, resizeFn};
+    const LV2_Feature parentF{LV2_UI__parent, reinterpret_cast<void*>(uintptr_t(parent))};
+    const LV2_Feature resizeF{LV2_UI__resize, &resize};
+    std::vector<const LV2_Feature*> features = {&parentF, &resizeF};
+    features.insert(features.end(), extra.begin(), extra.end());
+    features.push_back(nullptr);
+    LV2UI_Widget w = nullptr;
+    LV2UI_Handle ui = desc->instantiate(desc, TARNEL_LV2_URI, TARNEL_LV2_DIR, writeFn, &r, &w, features.data());
+    EXPECT_NE(ui, nullptr);
+    if (ui) desc->cleanup(ui);
+    XDestroyWindow(d, parent);
+    XSync(d, False);
+    return {r.width, r.height};
+}
+
+TEST_F(UiHost, the_opening_size_follows_the_screen_and_the_host_scale) {
+    {
+        ScreenDpi dpi(d, 192);  // a desktop at 200 %: 2800 wide, within the limits 2600
+        EXPECT_EQ(openingSize(d, desc, {}), std::make_pair(2600, 1114));
+    }
+    // The host's scale factor, through its options, wins over the screen's.
+    std::vector<std::string> uris;
+    LV2_URID_Map map{&uris, [](LV2_URID_Map_Handle h, const char* uri) -> LV2_URID {
+                         auto& v = *static_cast<std::vector<std::string>*>(h);
+                         for (size_t i = 0; i < v.size(); ++i)
+                             if (v[i] == uri) return LV2_URID(i + 1);
+                         v.push_back(uri);
+                         return LV2_URID(v.size());
+                     }};
+    const float scale = 1.5f;
+    const LV2_Options_Option options[] = {
+        {LV2_OPTIONS_INSTANCE, 0, map.map(map.handle, LV2_UI__scaleFactor), sizeof scale,
+         map.map(map.handle, LV2_ATOM__Float), &scale},
+        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    const LV2_Feature mapF{LV2_URID__map, &map};
+    const LV2_Feature optionsF{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+    ScreenDpi dpi(d, 96);
+    EXPECT_EQ(openingSize(d, desc, {&mapF, &optionsF}), std::make_pair(2100, 900));
+    EXPECT_EQ(openingSize(d, desc, {}), std::make_pair(1400, 600));
 }
 
 TEST_F(UiHost, port_events_move_the_knobs_and_drags_write_framed_by_touch) {

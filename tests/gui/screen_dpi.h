@@ -1,0 +1,27 @@
+#pragma once
+
+// The X server's Xft.dpi resource set for the object's life, as a desktop sets it for a
+// high-density screen. The server is the test's own (xvfb-run), which has none before.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <string>
+
+class ScreenDpi {
+public:
+    ScreenDpi(Display* d, int dpi) : d_(d) {
+        const std::string text = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        XChangeProperty(d_, DefaultRootWindow(d_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.c_str()), int(text.size()));
+        XSync(d_, False);
+    }
+    ~ScreenDpi() {
+        XDeleteProperty(d_, DefaultRootWindow(d_), XA_RESOURCE_MANAGER);
+        XSync(d_, False);
+    }
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    Display* d_;
+};
