@@ -23,6 +23,7 @@ struct Gui {
     // centred on the background colour. Without a window (drawing into an image) the
     // panel fills the image.
     int32_t winW = 0, winH = 0;
+    int32_t parentW = 0, parentH = 0;  // the host's window's size, when known
     int32_t width = 0, height = 0;
     int32_t originX = 0, originY = 0;
     std::function<double(int)> getValue;
@@ -79,6 +80,7 @@ private:
     void drawCurve(cairo_t* cr, double decay);
     bool handle(const XEvent& ev);
     bool configure(const XConfigureEvent& ev);
+    bool reparented(const XReparentEvent& ev);
     bool press(const XButtonEvent& ev);
     bool motion(const XMotionEvent& ev);
     int hitTest(double px, double py) const;

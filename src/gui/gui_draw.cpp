@@ -109,6 +109,7 @@ void Gui::drawTo(cairo_t* cr) {
         // Scaled from the artwork's full resolution, whatever panel units it has.
         const double art = cairo_image_surface_get_width(panelImage) / PANEL_W;
         cairo_scale(c, s / art, s / art);
+        cairo_set_source_surface(c, panelImage, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
         cairo_rectangle(c, 0, 0, PANEL_W * art, PANEL_H * art);
         cairo_fill(c);

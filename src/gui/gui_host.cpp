@@ -1,6 +1,7 @@
 #include "gui_host.h"
 
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 #include <cairo/cairo-xlib.h>
 
 #include <algorithm>
@@ -42,11 +43,12 @@ double screenScale(Display* d) {
 void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height) {
     // A host window that already has a size of its own (toolkits open it before asking)
     // is the editor's size; a placeholder of a few pixels is not.
+    g.parentW = g.parentH = 0;
     if (parent) {
         XWindowAttributes a{};
         if (XGetWindowAttributes(d, parent, &a) && a.width >= 100 && a.height >= 50) {
-            width = a.width;
-            height = a.height;
+            width = g.parentW = a.width;
+            height = g.parentH = a.height;
         }
     }
     g.fitTo(width, height);
@@ -62,6 +64,17 @@ void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height
     // The host's window's own size changes reach this connection too (its other clients'
     // event masks are their own).
     if (parent) XSelectInput(d, parent, StructureNotifyMask);
+    // Toolkits that wrap the window size their container from these hints: without a
+    // minimum they take the opening size for one and never let the window shrink.
+    XSizeHints hints{};
+    hints.flags = PMinSize | PBaseSize;
+    uint32_t minW = uint32_t(MIN_W), minH = 0;
+    adjustSize(minW, minH);
+    hints.min_width = int(minW);
+    hints.min_height = int(minH);
+    hints.base_width = g.winW;
+    hints.base_height = g.winH;
+    XSetWMNormalHints(d, g.window, &hints);
     g.surface = cairo_xlib_surface_create(d, g.window, DefaultVisual(d, DefaultScreen(d)), g.winW, g.winH);
     g.loadPanel();
 }

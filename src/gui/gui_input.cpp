@@ -109,6 +109,7 @@ bool Gui::handle(const XEvent& ev) {
             return false;
         case Expose: return ev.xexpose.window == window;
         case ConfigureNotify: return configure(ev.xconfigure);
+        case ReparentNotify: return reparented(ev.xreparent);
         case ButtonPress: return ev.xbutton.window == window && press(ev.xbutton);
         case ButtonRelease:
             if (ev.xbutton.window != window || ev.xbutton.button != Button1 || dragKnob < 0) return false;
@@ -129,26 +130,52 @@ bool Gui::handle(const XEvent& ev) {
 
 // The window's size changed, or the host's window around it did (toolkits resize the
 // window they gave the editor without telling it): the editor fills the host's window and
-// draws the panel at the new size.
+// draws the panel at the new size, within the part of it that shows.
 bool Gui::configure(const XConfigureEvent& ev) {
-    if (ev.window == parent && parent && (ev.width != winW || ev.height != winH)) {
+    if (ev.window == parent && parent) {
+        if (ev.width == parentW && ev.height == parentH) return false;
+        parentW = ev.width;
+        parentH = ev.height;
+        // Always asked for: winW may still be a size asked for before and not yet reported.
         XResizeWindow(display, window, unsigned(std::max(1, ev.width)), unsigned(std::max(1, ev.height)));
-    } else if (ev.window != window || (ev.width == winW && ev.height == winH)) {
-        return false;
+        fitTo(winW, winH);
+        return true;
     }
+    if (ev.window != window || (ev.width == winW && ev.height == winH)) return false;
     fitTo(ev.width, ev.height);
     if (surface) cairo_xlib_surface_set_size(surface, std::max(1, winW), std::max(1, winH));
     return true;
 }
 
+// A toolkit moved the window into a container of its own (Qt does): that window is the
+// one to follow from now on.
+bool Gui::reparented(const XReparentEvent& ev) {
+    if (ev.window != window || ev.parent == parent) return false;
+    parent = ev.parent;
+    XSelectInput(display, parent, StructureNotifyMask);
+    parentW = parentH = 0;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, parent, &a) || a.width < 100 || a.height < 50) return false;
+    XConfigureEvent c{};
+    c.window = parent;
+    c.width = a.width;
+    c.height = a.height;
+    return configure(c);
+}
+
 void Gui::fitTo(int32_t w, int32_t h) {
     winW = std::max(1, w);
     winH = std::max(1, h);
+    // A window larger than the host's window around it shows only that much (a toolkit
+    // may keep the window at its first size inside a smaller container).
+    const bool parentKnown = parentW >= 50 && parentH >= 20;
+    const int32_t shownW = parentKnown ? std::min(winW, parentW) : winW;
+    const int32_t shownH = parentKnown ? std::min(winH, parentH) : winH;
     const double aspect = HEIGHT_PER_2000 / 2000;
-    width = std::max(1, int32_t(std::min(double(winW), std::floor(winH / aspect + 1e-9))));
-    height = std::min(winH, std::max(1, int32_t(std::lround(width * aspect))));
-    originX = (winW - width) / 2;
-    originY = (winH - height) / 2;
+    width = std::max(1, int32_t(std::min(double(shownW), std::floor(shownH / aspect + 1e-9))));
+    height = std::min(shownH, std::max(1, int32_t(std::lround(width * aspect))));
+    originX = (shownW - width) / 2;
+    originY = (shownH - height) / 2;
 }
 
 std::string Gui::signature() const {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "core.h"
@@ -22,7 +23,8 @@ constexpr uint32_t DEFAULT_MAX_BLOCK = 4096;
 struct Lv2Plugin {
     Core core;  // its sampleRate is the host's from instantiation on
     uint32_t maxBlock = DEFAULT_MAX_BLOCK;
-    float* ports[PORT_COUNT] = {};
+    PortLayout layout = STEREO_IN;
+    float* ports[PORT_COUNT] = {};  // by stereo-in port number; the mono-in edition has no PORT_IN_R
 };
 
 // The largest block the host announces through its options, if it does.
@@ -74,17 +76,20 @@ void writeOutputs(Lv2Plugin& p) {
     put(PORT_RATE, c.sampleRate);
 }
 
-LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features) {
+LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const* features) {
     if (!(std::isfinite(rate) && rate > 0)) return nullptr;
     Lv2Plugin* p = new (std::nothrow) Lv2Plugin;
     if (!p) return nullptr;
+    p->layout = descriptor && std::strcmp(descriptor->URI, TARNEL_LV2_MONO_URI) == 0 ? MONO_IN : STEREO_IN;
     p->core.sampleRate = rate;
     if (const uint32_t m = announcedMaxBlock(features)) p->maxBlock = std::min<uint32_t>(m, 65536);
     return p;
 }
 
 void connectPort(LV2_Handle h, uint32_t port, void* data) {
-    if (port < PORT_COUNT) static_cast<Lv2Plugin*>(h)->ports[port] = static_cast<float*>(data);
+    Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
+    const uint32_t stereo = p.layout.stereo(port);
+    if (stereo < PORT_COUNT) p.ports[stereo] = static_cast<float*>(data);
 }
 
 // Builds the engine with the values the ports hold now, as CLAP's activation does with the
@@ -118,14 +123,16 @@ void run(LV2_Handle h, uint32_t frames) {
         const uint32_t n = std::min(chunk, frames - done);
         bool produced = false;
         if (ready) {
-            // Copied first: a host may hand the same buffer for input and output.
-            for (int ch = 0; ch < 2; ++ch) {
+            // Copied first: a host may hand the same buffer for input and output. The
+            // mono-in edition feeds its one input as CLAP's mono input port does.
+            const int channels = p.layout.monoIn ? 1 : 2;
+            for (int ch = 0; ch < channels; ++ch) {
                 const float* in = p.ports[PORT_IN_L + uint32_t(ch)];
                 float* scratch = (ch == 0 ? c.inL : c.inR).data();
                 if (in) std::copy(in + done, in + done + n, scratch);
                 else std::fill(scratch, scratch + n, 0.0f);
             }
-            produced = coreRun(c, n, true);
+            produced = coreRun(c, n, channels == 2);
         }
         for (int ch = 0; ch < 2; ++ch) {
             float* out = p.ports[PORT_OUT_L + uint32_t(ch)];
@@ -147,11 +154,13 @@ void cleanup(LV2_Handle h) {
 
 const void* extensionData(const char*) { return nullptr; }
 
-const LV2_Descriptor DESCRIPTOR = {TARNEL_LV2_URI, instantiate, connectPort, activate, run,
-                                   deactivate,     cleanup,     extensionData};
+const LV2_Descriptor STEREO_DESCRIPTOR = {TARNEL_LV2_URI, instantiate, connectPort, activate, run,
+                                          deactivate,     cleanup,     extensionData};
+const LV2_Descriptor MONO_DESCRIPTOR = {TARNEL_LV2_MONO_URI, instantiate, connectPort, activate, run,
+                                        deactivate,          cleanup,     extensionData};
 
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-    return index == 0 ? &DESCRIPTOR : nullptr;
+    return index == 0 ? &STEREO_DESCRIPTOR : index == 1 ? &MONO_DESCRIPTOR : nullptr;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// The LV2 edition's identifiers and port numbers, as its Turtle description states them.
+// The LV2 editions' identifiers and port numbers, as their Turtle descriptions state them.
 #include <cstdint>
 
 // Hosts store these in their sessions: they never change.
 inline constexpr char TARNEL_LV2_URI[] = "https://orbwell.com/plugins/tarnel9";
 inline constexpr char TARNEL_LV2_UI_URI[] = "https://orbwell.com/plugins/tarnel9#ui";
+// The mono-in edition: one audio input, the same outputs and controls.
+inline constexpr char TARNEL_LV2_MONO_URI[] = "https://orbwell.com/plugins/tarnel9-mono";
+inline constexpr char TARNEL_LV2_MONO_UI_URI[] = "https://orbwell.com/plugins/tarnel9-mono#ui";
 
 enum Lv2Port : uint32_t {
     PORT_IN_L = 0,
@@ -21,3 +24,24 @@ enum Lv2Port : uint32_t {
     PORT_FREEWHEEL = 14,  // 1 while the host renders faster than real time (lv2:freeWheeling)
     PORT_COUNT = 15,
 };
+
+// An edition's port numbers. The code names every port by its number in the stereo-in
+// edition (above); the mono-in edition has no PORT_IN_R, and each port after it is one
+// lower.
+struct PortLayout {
+    bool monoIn;
+
+    uint32_t count() const { return monoIn ? PORT_COUNT - 1 : PORT_COUNT; }
+    // The edition's number for a port; PORT_IN_R of the mono-in edition: none (count()).
+    uint32_t index(uint32_t stereo) const {
+        if (!monoIn || stereo == PORT_IN_L) return stereo;
+        return stereo == PORT_IN_R ? count() : stereo - 1;
+    }
+    // The stereo-in number of the edition's port `index` (beyond count(): PORT_COUNT).
+    uint32_t stereo(uint32_t index) const {
+        if (index >= count()) return PORT_COUNT;
+        return monoIn && index > PORT_IN_L ? index + 1 : index;
+    }
+};
+
+inline constexpr PortLayout STEREO_IN{false}, MONO_IN{true};

@@ -40,6 +40,7 @@ double hostScale(const LV2_Feature* const* features) {
 }
 
 struct Lv2Ui {
+    PortLayout layout = STEREO_IN;
     Display* display = nullptr;
     tarnelgui::Gui gui;
     tarnelgui::EngineFeed feed;
@@ -55,7 +56,7 @@ struct Lv2Ui {
 // function, gesture ends through ui:touch when the host offers it.
 auto reportTo(Lv2Ui& ui, float v) {
     return [&ui, v](int32_t i, tarnelgui::Edit e) {
-        const uint32_t port = PORT_PARAM0 + uint32_t(i);
+        const uint32_t port = ui.layout.index(PORT_PARAM0 + uint32_t(i));
         if (e == tarnelgui::Edit::Value)
             ui.write(ui.controller, port, sizeof v, 0, &v);
         else if (ui.touch)
@@ -93,12 +94,13 @@ void destroyUi(Lv2Ui* ui) {
     delete ui;
 }
 
-LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
+LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
     const void* parent = lv2Feature(features, LV2_UI__parent);
     if (!parent || !write) return nullptr;
     Lv2Ui* ui = new (std::nothrow) Lv2Ui;
     if (!ui) return nullptr;
+    ui->layout = descriptor && std::strcmp(descriptor->URI, TARNEL_LV2_MONO_UI_URI) == 0 ? MONO_IN : STEREO_IN;
     try {
         ui->write = write;
         ui->controller = controller;
@@ -137,9 +139,10 @@ void cleanup(LV2UI_Handle h) {
     }
 }
 
-void portEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+void portEvent(LV2UI_Handle h, uint32_t index, uint32_t size, uint32_t format, const void* buffer) {
     Lv2Ui& ui = *static_cast<Lv2Ui*>(h);
     if (format != 0 || size != sizeof(float) || !buffer) return;
+    const uint32_t port = ui.layout.stereo(index);
     const double v = *static_cast<const float*>(buffer);
     if (!std::isfinite(v)) return;
     if (port >= PORT_PARAM0 && port < PORT_PARAM0 + PARAM_COUNT) {
@@ -182,10 +185,11 @@ const void* extensionData(const char* uri) {
     return nullptr;
 }
 
-const LV2UI_Descriptor DESCRIPTOR = {TARNEL_LV2_UI_URI, instantiate, cleanup, portEvent, extensionData};
+const LV2UI_Descriptor STEREO_DESCRIPTOR = {TARNEL_LV2_UI_URI, instantiate, cleanup, portEvent, extensionData};
+const LV2UI_Descriptor MONO_DESCRIPTOR = {TARNEL_LV2_MONO_UI_URI, instantiate, cleanup, portEvent, extensionData};
 
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
-    return index == 0 ? &DESCRIPTOR : nullptr;
+    return index == 0 ? &STEREO_DESCRIPTOR : index == 1 ? &MONO_DESCRIPTOR : nullptr;
 }

@@ -67,8 +67,8 @@ TEST_F(Frame, panel_artwork_decodes_to_the_panel_band) {
     EXPECT_EQ(cairo_image_surface_get_width(g.panelImage), 2600);
     EXPECT_EQ(cairo_image_surface_get_height(g.panelImage), 312);
     draw();
-    // At 2000 pixels the panel is drawn 1:1 and the graph band starts at y = 240.
-    EXPECT_NE(at(100, 120), 0x0a0a0au);
+    // At 2000 pixels the graph band starts at y = 240; above it the light front plate.
+    EXPECT_GT(at(1700, 40) & 0xff, 0xa0u);
     EXPECT_EQ(at(600, 242), 0x191b1fu);
 }
 

@@ -13,14 +13,14 @@
 
 namespace lv2host {
 
-// The lilv world with the build tree's bundle, and the plug-in in it.
+// The lilv world with the build tree's bundle, and one edition of the plug-in in it.
 class World {
 public:
-    World() {
+    explicit World(const char* pluginUri = TARNEL_LV2_URI) {
         setenv("LV2_PATH", TARNEL_LV2_DIR, 1);
         world = lilv_world_new();
         lilv_world_load_all(world);
-        LilvNode* uri = lilv_new_uri(world, TARNEL_LV2_URI);
+        LilvNode* uri = lilv_new_uri(world, pluginUri);
         plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
         lilv_node_free(uri);
         if (!plugin) throw std::runtime_error("plug-in not found");
@@ -40,21 +40,25 @@ private:
     std::vector<LilvNode*> nodes_;  // freed before the world
 };
 
-// One instance with every port connected to the object's own buffers.
+// One instance with every port connected to the object's own buffers, which are named by
+// the stereo-in edition's port numbers (`in[1]` is not connected in the mono-in edition).
 class Plugin {
 public:
-    Plugin(World& w, double rate, uint32_t bufferFrames) : in(2), out(2) {
+    Plugin(World& w, double rate, uint32_t bufferFrames, PortLayout layout = STEREO_IN) : in(2), out(2) {
         instance = lilv_plugin_instantiate(w.plugin, rate, nullptr);
         if (!instance) throw std::runtime_error("instantiate failed");
         for (auto* v : {&in[0], &in[1], &out[0], &out[1]}) v->assign(bufferFrames, 0.0f);
         for (uint32_t p = 0; p < PORT_COUNT; ++p) control[p] = 0;
         const float defaults[5] = {2.0f, 0, 30, 0, 0};
         for (int i = 0; i < 5; ++i) control[PORT_PARAM0 + uint32_t(i)] = defaults[i];
-        lilv_instance_connect_port(instance, PORT_IN_L, in[0].data());
-        lilv_instance_connect_port(instance, PORT_IN_R, in[1].data());
-        lilv_instance_connect_port(instance, PORT_OUT_L, out[0].data());
-        lilv_instance_connect_port(instance, PORT_OUT_R, out[1].data());
-        for (uint32_t p = PORT_PARAM0; p < PORT_COUNT; ++p) lilv_instance_connect_port(instance, p, &control[p]);
+        auto connect = [&](uint32_t stereo, void* data) {
+            if (layout.index(stereo) < layout.count()) lilv_instance_connect_port(instance, layout.index(stereo), data);
+        };
+        connect(PORT_IN_L, in[0].data());
+        connect(PORT_IN_R, in[1].data());
+        connect(PORT_OUT_L, out[0].data());
+        connect(PORT_OUT_R, out[1].data());
+        for (uint32_t p = PORT_PARAM0; p < PORT_COUNT; ++p) connect(p, &control[p]);
     }
     ~Plugin() {
         if (active) lilv_instance_deactivate(instance);

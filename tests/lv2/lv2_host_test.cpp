@@ -284,3 +284,57 @@ TEST(Lv2, the_editor_takes_untouched_output_ports_for_no_figures) {
     EXPECT_EQ(f.shownPlate(3.0), 2.5);
     EXPECT_EQ(f.rate, 44100.0);
 }
+
+TEST(Lv2, the_mono_in_edition_is_listed_beside_the_stereo_one_and_sounds_as_clap_with_a_mono_input) {
+    World w(TARNEL_LV2_MONO_URI);
+    LilvNode* monoName = lilv_plugin_get_name(w.plugin);
+    LilvNode* stereoUri = lilv_new_uri(w.world, TARNEL_LV2_URI);
+    const LilvPlugin* stereo = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(w.world), stereoUri);
+    ASSERT_TRUE(stereo);
+    LilvNode* stereoName = lilv_plugin_get_name(stereo);
+    EXPECT_EQ(str(monoName), str(stereoName) + " (mono in)");
+    lilv_node_free(monoName);
+    lilv_node_free(stereoName);
+    lilv_node_free(stereoUri);
+    // The same ports but the second input, in the same order.
+    ASSERT_EQ(lilv_plugin_get_num_ports(w.plugin), MONO_IN.count());
+    for (uint32_t i = 0; i < MONO_IN.count(); ++i) {
+        const LilvPort* m = lilv_plugin_get_port_by_index(w.plugin, i);
+        const LilvPort* s = lilv_plugin_get_port_by_index(stereo, MONO_IN.stereo(i));
+        const std::string ms = str(lilv_port_get_symbol(w.plugin, m));
+        EXPECT_EQ(ms, i == 0 ? "in" : str(lilv_port_get_symbol(stereo, s))) << i;
+    }
+
+    // An impulse and a burst through the one input: the CLAP plug-in with its input port
+    // switched to mono gives the same samples.
+    const Settings s{{2.5, 1, 60, 15, -2}};  // values a float port holds exactly
+    const long frames = 24000 / 256 * 256;
+    testhost::Library lib;
+    testhost::FakeHost host;
+    testhost::Instance inst(lib, host);
+    auto cap = inst.ext<clap_plugin_configurable_audio_ports_t>(CLAP_EXT_CONFIGURABLE_AUDIO_PORTS);
+    clap_audio_port_configuration_request_t mono{true, 0, 1, CLAP_PORT_MONO, nullptr};
+    ASSERT_TRUE(cap->apply_configuration(inst.plugin, &mono, 1));
+    testhost::InputEvents ev;
+    for (int id = 0; id < PARAM_COUNT; ++id) ev.value(clap_id(id), s.values[id]);
+    inst.params()->flush(inst.plugin, &ev.list, nullptr);
+    ASSERT_TRUE(inst.plugin->activate(inst.plugin, 48000, 1, 256));
+    inst.plugin->start_processing(inst.plugin);
+    Plugin p(w, 48000, 256, MONO_IN);
+    for (int id = 0; id < PARAM_COUNT; ++id) p.control[PORT_PARAM0 + uint32_t(id)] = float(s.values[id]);
+    p.activate();
+    testhost::AudioBlock b(1, 2, 256);
+    double energy = 0;
+    for (long t0 = 0; t0 < frames; t0 += 256) {
+        for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = p.in[0][i] = inputSample(0, t0 + i);
+        inst.plugin->process(inst.plugin, &b.process);
+        p.run(256);
+        for (uint32_t c = 0; c < 2; ++c) {
+            ASSERT_EQ(0, std::memcmp(b.out32(c), p.out[c].data(), 256 * sizeof(float))) << t0 << " channel " << c;
+            for (uint32_t i = 0; i < 256; ++i) energy += double(p.out[c][i]) * p.out[c][i];
+        }
+    }
+    EXPECT_GT(energy, 1e-3);
+    inst.plugin->stop_processing(inst.plugin);
+    inst.plugin->deactivate(inst.plugin);
+}

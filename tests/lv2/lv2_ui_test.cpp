@@ -66,7 +66,8 @@ struct UiHost : ::testing::Test {
         desc = entry(0);
         ASSERT_NE(desc, nullptr);
         EXPECT_STREQ(desc->URI, TARNEL_LV2_UI_URI);
-        EXPECT_EQ(entry(1), nullptr);
+        EXPECT_STREQ(entry(1)->URI, TARNEL_LV2_MONO_UI_URI);
+        EXPECT_EQ(entry(2), nullptr);
         const LV2_Feature parentF{LV2_UI__parent, reinterpret_cast<void*>(uintptr_t(parent))};
         const LV2_Feature touchF{LV2_UI__touch, &touch};
         const LV2_Feature resizeF{LV2_UI__resize, &resize};
@@ -152,6 +153,20 @@ TEST_F(UiHost, embeds_in_the_parent_and_draws_the_panel_at_any_size_it_is_given)
         std::snprintf(expect, sizeof expect, " t4+ w4=%g t4-", double(decay));
         EXPECT_EQ(rec.log, expect);
     }
+    // Two resizes of the host's window before the editor's next idle: the last one holds.
+    XResizeWindow(d, parent, 200, 200);
+    XResizeWindow(d, parent, 1500, 640);
+    XSync(d, False);
+    std::string wrong = "not drawn";
+    for (int i = 0; i < 200 && !wrong.empty(); ++i) {
+        idle->idle(ui);
+        XSync(d, False);
+        int x, y;
+        unsigned w, h, border, depth;
+        XGetGeometry(d, widget, &root, &x, &y, &w, &h, &border, &depth);
+        wrong = w == 1500 && h == 640 ? panelfit::check(d, widget, 1500, 640) : "window not resized";
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 // The opening size a new editor asks for, with the features given besides the parent.
