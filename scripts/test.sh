@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: an optimised build, one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the threads test under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, the threads test under ThreadSanitizer, then the release
+# (scripts/release.sh) checked on Debian 11 and on this system (needs root or sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -22,3 +23,7 @@ echo "== ThreadSanitizer build (threads test)"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_TSAN=ON >/dev/null
 cmake --build build/tsan -j"$jobs" --target threads_tests Tarnel9
 (cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^threads$')
+echo "== release: portable binaries, tarball and Debian package, checked on Debian 11 and here"
+sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+$sudo_cmd scripts/release.sh
+$sudo_cmd tests/release/check_release.sh build/release

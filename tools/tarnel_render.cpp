@@ -8,6 +8,7 @@
 #include "render/default_input.h"
 #include "render/options.h"
 #include "render/plugin_host.h"
+#include "render/plugin_path.h"
 #include "render/render.h"
 #include "render/snapshot.h"
 
@@ -55,11 +56,14 @@ void applySettings(PluginHost& host, const RenderOptions& o) {
 }
 
 int run(int argc, char** argv) {
-    const RenderOptions o = parseOptions(argc, argv, TARNEL_DEFAULT_CLAP);
+    const RenderOptions o = parseOptions(argc, argv, findDefaultPlugin(TARNEL_DEFAULT_CLAP));
     if (o.help) {
         std::printf(USAGE);
         return 0;
     }
+    if (o.plugin.empty())
+        throw std::runtime_error("Tarnel9.clap not found beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap "
+                                 "or /usr/lib/clap; give --plugin FILE");
     PluginHost host(o.plugin);
     if (o.info) {
         printInfo(host);

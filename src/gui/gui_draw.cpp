@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "c_number.h"
+#include "tarnel_version.h"
 #include "gui.h"
 #include "layout.h"
 #include "loss.h"
@@ -204,7 +205,7 @@ void Gui::drawCurve(cairo_t* cr, double decay) {
 // The version, the status line and, in the amber of the hover ring, the exact value of
 // the control under the pointer or being dragged, laid out so that they never overlap.
 void Gui::drawTopLine(cairo_t* cr) {
-    static const char VERSION[] = "PLUGIN VERSION 1.3";
+    static const char VERSION[] = "PLUGIN VERSION " TARNEL_VERSION;
     cairo_text_extents_t e;
     font(cr, 12);
     cairo_text_extents(cr, VERSION, &e);

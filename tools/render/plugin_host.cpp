@@ -1,4 +1,5 @@
 #include "plugin_host.h"
+#include "tarnel_version.h"
 
 #include <dlfcn.h>
 
@@ -31,7 +32,7 @@ PluginHost::PluginHost(const std::string& path) {
     }
     auto factory = static_cast<const clap_plugin_factory_t*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
     const clap_plugin_descriptor_t* desc = factory ? factory->get_plugin_descriptor(factory, 0) : nullptr;
-    host_ = {TARNEL_CLAP_VERSION, this, "tarnel-render", "Orbwell", "", "1.3", noExtension, noRequest, noRequest,
+    host_ = {TARNEL_CLAP_VERSION, this, "tarnel-render", "Orbwell", "", TARNEL_VERSION, noExtension, noRequest, noRequest,
              noRequest};
     plugin_ = desc ? factory->create_plugin(factory, &host_, desc->id) : nullptr;
     if (!plugin_ || !plugin_->init(plugin_)) throw std::runtime_error("the plug-in in " + path + " cannot be created");
