@@ -12,7 +12,8 @@ TEST(Entry, factory_offers_exactly_one_plugin) {
     EXPECT_EQ(lib.entry()->clap_version.minor, 2u);
     EXPECT_EQ(lib.entry()->clap_version.revision, 2u);
     EXPECT_EQ(lib.entry()->get_factory("clap.plugin-factory.x"), nullptr);
-    EXPECT_EQ(lib.entry()->get_factory("clap.preset-discovery-factory/2"), nullptr);
+    EXPECT_EQ(lib.entry()->get_factory("clap.preset-discovery-factory/1"), nullptr);
+    EXPECT_EQ(lib.entry()->get_factory(nullptr), nullptr);
     const clap_plugin_factory_t* f = lib.factory();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->get_plugin_count(f), 1u);

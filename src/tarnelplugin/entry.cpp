@@ -1,7 +1,9 @@
-// The library's only export: the CLAP entry table and the plug-in factory.
+// The library's only export: the CLAP entry table, the plug-in factory and the preset
+// discovery factory.
 #include <cstring>
 
 #include "plugin.h"
+#include "preset_discovery.h"
 
 namespace {
 
@@ -23,7 +25,11 @@ bool entry_init(const char*) { return true; }
 void entry_deinit() {}
 
 const void* entry_factory(const char* factory_id) {
-    if (factory_id && std::strcmp(factory_id, CLAP_PLUGIN_FACTORY_ID) == 0) return &FACTORY;
+    if (!factory_id) return nullptr;
+    if (std::strcmp(factory_id, CLAP_PLUGIN_FACTORY_ID) == 0) return &FACTORY;
+    if (std::strcmp(factory_id, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
+        std::strcmp(factory_id, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0)
+        return &PRESET_DISCOVERY_FACTORY;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // The static extension tables, one per CLAP extension, shared by all instances.
+#include "../clap/clap_presets_abi.h"
 #include "plugin.h"
 
 extern const clap_plugin_params_t EXT_PARAMS;
@@ -12,3 +13,4 @@ extern const clap_plugin_tail_t EXT_TAIL;
 extern const clap_plugin_gui_t EXT_GUI;
 extern const clap_plugin_timer_support_t EXT_TIMER;
 extern const clap_plugin_render_t EXT_RENDER;
+extern const clap_plugin_preset_load_t EXT_PRESET_LOAD;

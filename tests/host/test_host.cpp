@@ -35,8 +35,17 @@ bool unregisterTimer(const clap_host_t* h, clap_id id) {
 }
 const clap_host_timer_support_t HOST_TIMERS = {registerTimer, unregisterTimer};
 
+void presetError(const clap_host_t* h, uint32_t, const char*, const char* key, int32_t, const char* msg) {
+    fake(h).presetErrors.push_back(std::string(key ? key : "") + ": " + (msg ? msg : ""));
+}
+void presetLoaded(const clap_host_t* h, uint32_t, const char*, const char* key) {
+    fake(h).presetsLoaded.push_back(key ? key : "");
+}
+const clap_host_preset_load_t HOST_PRESET_LOAD = {presetError, presetLoaded};
+
 const void* hostExtension(const clap_host_t* h, const char* id) {
     FakeHost& f = fake(h);
+    if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0) return &HOST_PRESET_LOAD;
     if (f.offerParams && std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &HOST_PARAMS;
     if (f.offerTimers && std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &HOST_TIMERS;
     return nullptr;

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "clap_abi.h"
+#include "clap_presets_abi.h"
 
 namespace testhost {
 
-// The host object handed to create_plugin, with params (counted request_flush) and
-// timer support. Either extension can be withheld.
+// The host object handed to create_plugin, with params (counted request_flush), timer
+// support (either can be withheld) and preset-load (its calls recorded).
 struct FakeHost {
     FakeHost();
     clap_host_t host{};
@@ -28,6 +29,8 @@ struct FakeHost {
     std::vector<Timer> timers;  // registered and not yet unregistered
     int unregisterCalls = 0;
     clap_id nextTimerId = 7;
+    std::vector<std::string> presetErrors;   // "key: message" of each preset-load on_error
+    std::vector<std::string> presetsLoaded;  // the key of each preset-load loaded call
 };
 
 // The built .clap, opened with dlopen and initialised through its entry.
