@@ -36,7 +36,7 @@ work=$root/src/deb
 rm -rf "$work"
 mkdir -p "$work/debian"
 printf 'Source: tarnel9\n\nPackage: tarnel9\nArchitecture: amd64\n' > "$work/debian/control"
-mkdir -p "$work/debian/tarnel9"
+mkdir -p "$work/debian/tarnel9/DEBIAN"  # marks the package root for dpkg-shlibdeps
 cp -R "$tree/usr" "$work/debian/tarnel9/"
 depends=$(root_run "$root" sh -c 'cd /src/deb && p=/src/deb/debian/tarnel9/usr && dpkg-shlibdeps -O -e $p/lib/clap/Tarnel9.clap \
     -e $p/lib/lv2/Tarnel9.lv2/tarnel9_dsp.so -e $p/lib/lv2/Tarnel9.lv2/tarnel9_ui.so -e $p/bin/tarnel-render' |
