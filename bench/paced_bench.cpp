@@ -1,0 +1,188 @@
+// What a real-time host sees: one instance at 48 kHz, stereo noise in, blocks paced at their
+// real-time deadlines, and between two blocks the rest of a project (other plug-ins, the
+// host) running through unrelated memory, which evicts our data from the caches. Per call
+// the calling thread's CPU time of the process call, at blocks of 64, 256 and 1024, beside
+// the same calls run back to back and paced with nothing between them (what the pacing
+// alone costs: the core idles, other work runs on it); then through twenty decay changes
+// at block 256, paced with the others between.
+//   bench_paced [MB streamed between blocks, default 4] [seconds per block size, default 6]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "params.h"
+#include "test_host.h"
+
+using namespace testhost;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double cpuMicros(clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return 1e6 * double(ts.tv_sec) + 1e-3 * double(ts.tv_nsec);
+}
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+// The other plug-ins of a project: a read-modify-write pass over their working memory.
+struct OtherPlugins {
+    explicit OtherPlugins(size_t megabytes) : memory(megabytes * 1024 * 1024 / sizeof(float), 1.0f) {}
+    void run() {
+        for (float& x : memory) x = x * 0.999f + 0.001f;
+    }
+    std::vector<float> memory;
+};
+
+struct Figures {
+    std::vector<double> calls;  // microseconds of the calling thread's CPU time
+    double seconds = 0;         // audio processed
+    double otherThreads = 0;    // microseconds of every other thread of the process (the worker)
+    double load() const {       // percent of one core, the calls alone
+        double sum = 0;
+        for (double c : calls) sum += c;
+        return 100 * sum * 1e-6 / seconds;
+    }
+};
+
+class Bench {
+public:
+    Bench(uint32_t block, size_t evictMb) : block_(block), other_(evictMb), b_(2, 2, block) {
+        plugin_ = createInstance(&host_.host);
+        plugin_->activate(plugin_, 48000, block, block);
+        plugin_->start_processing(plugin_);
+    }
+    ~Bench() {
+        plugin_->stop_processing(plugin_);
+        plugin_->deactivate(plugin_);
+        plugin_->destroy(plugin_);
+    }
+    Plugin& record() { return rec(plugin_); }
+
+    double call(const clap_input_events_t* events = nullptr) {
+        for (uint32_t i = 0; i < block_; ++i) {
+            noise_ = noise_ * 1664525u + 1013904223u;
+            b_.in32(0)[i] = b_.in32(1)[i] = 0.2f * (float(noise_ >> 8) / 8388608.0f - 1.0f);
+        }
+        b_.process.in_events = events;
+        const double c0 = cpuMicros(CLOCK_THREAD_CPUTIME_ID);
+        plugin_->process(plugin_, &b_.process);
+        const double c = cpuMicros(CLOCK_THREAD_CPUTIME_ID) - c0;
+        b_.process.in_events = nullptr;
+        return c;
+    }
+
+    // `seconds` of audio: paced (blocks at their deadlines, the other plug-ins between
+    // them when `others`) or back to back.
+    Figures run(double seconds, bool paced, bool others = true) {
+        Figures f;
+        const auto period = std::chrono::nanoseconds(int64_t(1e9 * block_ / 48000.0));
+        const long blocks = long(seconds * 48000 / block_);
+        const double process0 = cpuMicros(CLOCK_PROCESS_CPUTIME_ID), thread0 = cpuMicros(CLOCK_THREAD_CPUTIME_ID);
+        auto next = Clock::now();
+        for (long i = 0; i < blocks; ++i) {
+            f.calls.push_back(call());
+            if (!paced) continue;
+            if (others) other_.run();
+            std::this_thread::sleep_until(next += period);
+        }
+        f.seconds = double(blocks) * block_ / 48000.0;
+        f.otherThreads = (cpuMicros(CLOCK_PROCESS_CPUTIME_ID) - process0) - (cpuMicros(CLOCK_THREAD_CPUTIME_ID) - thread0);
+        return f;
+    }
+
+    // Twenty changes to decays not yet cached, each at a random moment, paced as above:
+    // the steady calls before each and the calls from each event to the end of its crossfade.
+    void changes(Figures& steady, Figures& during, std::vector<double>& toFade) {
+        const auto period = std::chrono::nanoseconds(int64_t(1e9 * block_ / 48000.0));
+        std::mt19937 gen(7);
+        std::uniform_int_distribution<int> phase(64, 191);
+        auto next = Clock::now();
+        auto pace = [&] {
+            other_.run();
+            std::this_thread::sleep_until(next += period);
+        };
+        for (int change = 0; change < 20; ++change) {
+            for (int i = phase(gen); i > 0; --i) {
+                steady.calls.push_back(call());
+                pace();
+            }
+            InputEvents ev;
+            ev.value(P_DECAY, 1.07 + 0.131 * change);
+            const auto t0 = Clock::now();
+            bool faded = false;
+            for (int i = 0; i < 8000; ++i) {
+                during.calls.push_back(call(i == 0 ? &ev.list : nullptr));
+                if (record().engine->fading && !faded) {
+                    faded = true;
+                    toFade.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
+                }
+                if (faded && !record().engine->busy()) break;
+                pace();
+            }
+        }
+        steady.seconds = double(steady.calls.size()) * block_ / 48000.0;
+        during.seconds = double(during.calls.size()) * block_ / 48000.0;
+    }
+
+private:
+    uint32_t block_;
+    OtherPlugins other_;
+    FakeHost host_;
+    const clap_plugin_t* plugin_ = nullptr;
+    AudioBlock b_;
+    uint32_t noise_ = 1;
+};
+
+void row(const char* label, const Figures& f) {
+    std::printf("  %-26s load %5.2f %%  per call: median %6.1f  p99.9 %6.1f  max %6.1f us   other threads %.2f %%\n",
+                label, f.load(), quantile(f.calls, 0.5), quantile(f.calls, 0.999),
+                *std::max_element(f.calls.begin(), f.calls.end()), 100 * f.otherThreads * 1e-6 / std::max(f.seconds, 1e-9));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const size_t evictMb = argc > 1 ? size_t(std::atoi(argv[1])) : 4;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 6.0;
+    std::printf("48 kHz, stereo noise in; per call the calling thread's CPU time of process(); load: the\n"
+                "calls' time over the audio's. Back to back: calls one after another; paced: each block at\n"
+                "its real-time deadline, with nothing between or with %zu MB of other plug-ins' memory\n"
+                "streamed between blocks; other threads: the decay worker's CPU time over the audio's\n",
+                evictMb);
+    for (uint32_t block : {64u, 256u, 1024u}) {
+        Bench bench(block, evictMb);
+        bench.run(1.0, false);  // warm-up: the first blocks after activation
+        const Figures backToBack = bench.run(seconds, false);
+        const Figures pacedAlone = bench.run(seconds, true, false);
+        const Figures paced = bench.run(seconds, true);
+        std::printf("block %u\n", block);
+        row("back to back", backToBack);
+        row("paced, nothing between", pacedAlone);
+        row("paced, others between", paced);
+    }
+    Bench bench(256, evictMb);
+    bench.run(1.0, false);
+    Figures steady, during;
+    std::vector<double> toFade;
+    bench.changes(steady, during, toFade);
+    std::printf("block 256, paced, twenty decay changes to uncached decays\n");
+    row("steady", steady);
+    row("from event to crossfade end", during);
+    std::printf("  p99.9 through changes / steady median: %.2f   max / steady median: %.2f\n",
+                quantile(during.calls, 0.999) / quantile(steady.calls, 0.5),
+                *std::max_element(during.calls.begin(), during.calls.end()) / quantile(steady.calls, 0.5));
+    std::printf("  decay event to crossfade start: median %.0f ms, max %.0f ms\n", quantile(toFade, 0.5),
+                *std::max_element(toFade.begin(), toFade.end()));
+    return 0;
+}
