@@ -129,12 +129,9 @@ TEST_F(UiHost, embeds_in_the_parent_and_draws_the_panel_at_any_size_it_is_given)
         bool throughParent;
     } cases[] = {{1540, 660, true}, {2000, 857, true}, {1000, 600, true}, {500, 214, true},
                  {1400, 300, false}, {1066, 622, false}, {2900, 400, false}};
-    float decay = 2.0f;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.throughParent ? " (parent)" : ""));
-        XResizeWindow(d, parent, unsigned(c.w), unsigned(c.h));
-        XSync(d, False);
-        if (!c.throughParent) EXPECT_EQ(r->ui_resize(ui, c.w, c.h), 0);  // as hosts that tell the editor
+    // Idles the editor until its window has the size and the panel fits it: "" then, or
+    // what is still wrong after 200 rounds.
+    auto panelAfterIdle = [&](int cw, int ch) {
         std::string wrong = "not drawn";
         for (int i = 0; i < 200 && !wrong.empty(); ++i) {
             idle->idle(ui);
@@ -142,9 +139,17 @@ TEST_F(UiHost, embeds_in_the_parent_and_draws_the_panel_at_any_size_it_is_given)
             int x, y;
             unsigned w, h, border, depth;
             XGetGeometry(d, widget, &root, &x, &y, &w, &h, &border, &depth);
-            wrong = w == unsigned(c.w) && h == unsigned(c.h) ? panelfit::check(d, widget, c.w, c.h) : "window not resized";
+            wrong = w == unsigned(cw) && h == unsigned(ch) ? panelfit::check(d, widget, cw, ch) : "window not resized";
         }
-        EXPECT_EQ(wrong, "");
+        return wrong;
+    };
+    float decay = 2.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.throughParent ? " (parent)" : ""));
+        XResizeWindow(d, parent, unsigned(c.w), unsigned(c.h));
+        XSync(d, False);
+        if (!c.throughParent) EXPECT_EQ(r->ui_resize(ui, c.w, c.h), 0);  // as hosts that tell the editor
+        EXPECT_EQ(panelAfterIdle(c.w, c.h), "");
         // A wheel step on the decay knob, where the panel now has it.
         rec.log.clear();
         button(ButtonPress, 760, 128, Button4, true, panelfit::expected(c.w, c.h).place());
@@ -157,16 +162,7 @@ TEST_F(UiHost, embeds_in_the_parent_and_draws_the_panel_at_any_size_it_is_given)
     XResizeWindow(d, parent, 200, 200);
     XResizeWindow(d, parent, 1500, 640);
     XSync(d, False);
-    std::string wrong = "not drawn";
-    for (int i = 0; i < 200 && !wrong.empty(); ++i) {
-        idle->idle(ui);
-        XSync(d, False);
-        int x, y;
-        unsigned w, h, border, depth;
-        XGetGeometry(d, widget, &root, &x, &y, &w, &h, &border, &depth);
-        wrong = w == 1500 && h == 640 ? panelfit::check(d, widget, 1500, 640) : "window not resized";
-    }
-    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(panelAfterIdle(1500, 640), "");
 }
 
 // The opening size a new editor asks for, with the features given besides the parent.
