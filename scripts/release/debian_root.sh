@@ -38,8 +38,15 @@ root_ensure() {
     echo "making a Debian $suite root in $dir (a few minutes, once)"
     rm -rf "$dir"
     mkdir -p "$dir" "$TARNEL_CACHE/debs"
-    debootstrap --variant=minbase --cache-dir="$TARNEL_CACHE/debs" "$suite" "$dir" "$TARNEL_MIRROR" \
-      > "$dir.debootstrap.log" 2>&1 || { tail -20 "$dir.debootstrap.log" >&2; return 1; }
+    # A mirror's hiccup should not fail the run: up to three attempts.
+    local attempt
+    for attempt in 1 2 3; do
+      rm -rf "$dir" && mkdir -p "$dir"
+      debootstrap --variant=minbase --cache-dir="$TARNEL_CACHE/debs" "$suite" "$dir" "$TARNEL_MIRROR" \
+        > "$dir.debootstrap.log" 2>&1 && break
+      [ $attempt -lt 3 ] || { tail -20 "$dir.debootstrap.log" >&2; return 1; }
+      echo "debootstrap failed (attempt $attempt), trying again"
+    done
     touch "$dir/.complete"
   fi
   local missing=() p
@@ -57,7 +64,8 @@ root_ensure() {
 # apt-get inside, its output kept in DIR.apt.log and shown only when it fails.
 root_apt() {
   local dir=$1; shift
-  root_run "$dir" apt-get -y -q "$@" > "$dir.apt.log" 2>&1 || { tail -30 "$dir.apt.log" >&2; return 1; }
+  root_run "$dir" apt-get -y -q -o Acquire::Retries=3 "$@" > "$dir.apt.log" 2>&1 ||
+    { tail -30 "$dir.apt.log" >&2; return 1; }
 }
 
 root_run() {
