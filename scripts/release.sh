@@ -4,9 +4,9 @@
 #                                              LICENSE and install.sh
 #   tarnel9-VERSION-linux-x86_64-debug.tar.gz  the binaries' debug information
 #   tarnel9_VERSION_amd64.deb                  the Debian package
-# The binaries are built inside a Debian 11 root (glibc 2.31, made once with debootstrap
-# and cached), with the C++ runtime linked in, so that they load on Debian 11, Ubuntu
-# 20.04 and every newer system. Needs root (debootstrap, chroot) and Debian's mirror.
+# The binaries are built inside a Debian 11 root (made once with debootstrap and cached),
+# with the C++ runtime linked in and symbol versions no newer than glibc 2.28's, so that
+# they load on Debian 10, RHEL 8, Ubuntu 20.04 and every newer system. Needs root (debootstrap, chroot) and Debian's mirror.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/release/debian_root.sh
@@ -29,7 +29,9 @@ root_ensure "$root" bullseye g++ cmake make pkg-config libcairo2-dev libx11-dev 
 rm -rf "$root/src/tarnel9"
 mkdir -p "$root/src/tarnel9"
 tar -c --exclude=./build --exclude=./dist --exclude=./out --exclude=./.git . | tar -x -C "$root/src/tarnel9"
-# Release flags plus debug information: -g leaves the generated code as it is.
+# A clean build every time (a release must not depend on what an earlier one left), with
+# the release flags plus debug information: -g leaves the generated code as it is.
+rm -rf "$root/src/build"
 root_run "$root" sh -c "cmake -S /src/tarnel9 -B /src/build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g \
     -DTARNEL_PORTABLE=ON -DTARNEL_TESTS=OFF -DTARNEL_BENCH=OFF >/dev/null &&
   cmake --build /src/build -j$(nproc) --target Tarnel9 tarnel9_dsp tarnel9_ui tarnel-render >/src/build.log 2>&1" ||

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the release in dist/ (made by scripts/release.sh) the way users meet it:
-#  - the binaries' symbols: loadable from glibc 2.31 on, no C++ runtime needed, only
+#  - the binaries' symbols: loadable from glibc 2.28 on, no C++ runtime needed, only
 #    their entry points exported;
 #  - on Debian 11 (a root made with debootstrap) and on this system: the tarball's
 #    install.sh for a user, the LV2 edition run by lv2apply, the CLAP plug-in run by
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/release/debian_root.sh
 normal=$(cd "${1:-build/release}" && pwd)
-floor=2.31
+floor=2.28
 # Different compilers (the release's is Debian 11's) may round floats differently.
 tolerance=1e-6
 version=$(head -n1 VERSION)
