@@ -5,7 +5,8 @@
 // the same calls run back to back and paced with nothing between them (what the pacing
 // alone costs: the core idles, other work runs on it); then through twenty decay changes
 // at block 256, paced with the others between.
-//   bench_paced [MB streamed between blocks, default 4] [seconds per block size, default 6]
+//   bench_paced [MB streamed between blocks, default 4] [seconds per round, default 4]
+//               [rounds, default 3]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -150,26 +151,48 @@ void row(const char* label, const Figures& f) {
                 *std::max_element(f.calls.begin(), f.calls.end()), 100 * f.otherThreads * 1e-6 / std::max(f.seconds, 1e-9));
 }
 
+// Several rounds of one way of running: the load as the median of the rounds (and their
+// range), the per-call figures over every call of every round.
+void roundsRow(const char* label, const std::vector<Figures>& rounds) {
+    Figures all;
+    std::vector<double> loads;
+    for (const Figures& f : rounds) {
+        all.calls.insert(all.calls.end(), f.calls.begin(), f.calls.end());
+        all.seconds += f.seconds;
+        all.otherThreads += f.otherThreads;
+        loads.push_back(f.load());
+    }
+    row(label, all);
+    if (rounds.size() > 1)
+        std::printf("  %-26s load per round: median %.2f %%, %.2f .. %.2f %%\n", "", quantile(loads, 0.5),
+                    *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const size_t evictMb = argc > 1 ? size_t(std::atoi(argv[1])) : 4;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 6.0;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 4.0;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     std::printf("48 kHz, stereo noise in; per call the calling thread's CPU time of process(); load: the\n"
                 "calls' time over the audio's. Back to back: calls one after another; paced: each block at\n"
                 "its real-time deadline, with nothing between or with %zu MB of other plug-ins' memory\n"
-                "streamed between blocks; other threads: the decay worker's CPU time over the audio's\n",
-                evictMb);
+                "streamed between blocks; other threads: the decay worker's CPU time over the audio's.\n"
+                "%d rounds of %.0f s per way of running, the ways interleaved within each round.\n",
+                evictMb, rounds, seconds);
     for (uint32_t block : {64u, 256u, 1024u}) {
         Bench bench(block, evictMb);
         bench.run(1.0, false);  // warm-up: the first blocks after activation
-        const Figures backToBack = bench.run(seconds, false);
-        const Figures pacedAlone = bench.run(seconds, true, false);
-        const Figures paced = bench.run(seconds, true);
+        std::vector<Figures> backToBack, pacedAlone, paced;
+        for (int r = 0; r < rounds; ++r) {
+            backToBack.push_back(bench.run(seconds, false));
+            pacedAlone.push_back(bench.run(seconds, true, false));
+            paced.push_back(bench.run(seconds, true));
+        }
         std::printf("block %u\n", block);
-        row("back to back", backToBack);
-        row("paced, nothing between", pacedAlone);
-        row("paced, others between", paced);
+        roundsRow("back to back", backToBack);
+        roundsRow("paced, nothing between", pacedAlone);
+        roundsRow("paced, others between", paced);
     }
     Bench bench(256, evictMb);
     bench.run(1.0, false);
