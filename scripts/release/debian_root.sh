@@ -36,8 +36,7 @@ root_ensure() {
   command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
   if [ ! -f "$dir/.complete" ]; then
     echo "making a Debian $suite root in $dir (a few minutes, once)"
-    rm -rf "$dir"
-    mkdir -p "$dir" "$TARNEL_CACHE/debs"
+    mkdir -p "$TARNEL_CACHE/debs"
     # A mirror's hiccup should not fail the run: up to three attempts.
     local attempt
     for attempt in 1 2 3; do

@@ -34,8 +34,11 @@ const FactoryPreset* findPreset(const char* key) {
 }
 
 void applyPreset(Core& c, const FactoryPreset& preset) {
-    const double values[][2] = {{P_DECAY, preset.decay}, {P_BASS, double(preset.bassCut)}, {P_PREDELAY, preset.preDelay}};
-    for (const auto& [id, value] : values) c.values[int(id)].exchange(clampToRow(int(id), value));
+    const struct {
+        int id;
+        double value;
+    } plate[] = {{P_DECAY, preset.decay}, {P_BASS, double(preset.bassCut)}, {P_PREDELAY, preset.preDelay}};
+    for (const auto& [id, value] : plate) c.values[id].exchange(clampToRow(id, value));
     c.paramsChanged.exchange(true);
     if (c.worker) c.worker->request(c.values[P_DECAY].load(), true);
 }

@@ -59,9 +59,9 @@ LV2_PATH=$normal/lv2 lv2apply -i "$ref/in2.wav" -o "$ref/lv2.wav" "${controls[@]
 LV2_PATH=$normal/lv2 lv2apply -i "$ref/in1.wav" -o "$ref/lv2mono.wav" "${controls[@]}" $mono 2>/dev/null
 "$normal/tools/tarnel-render" --float --decay 1.5 --bass 1 --mix 50 --predelay 20 "$ref/in2.wav" "$ref/clap.wav" >/dev/null
 
-# Runs the user's checks in a system: PREFIX is how to run a command there as the user,
-# DIR the folder holding the inputs as that system sees it, HOSTDIR the same folder here.
-compare_outputs() {  # hostdir, label
+# Compares the renders the user-side checks left in a folder (as this system sees it)
+# with the normal build's, then removes them.
+compare_outputs() {  # folder, label
   local d=$1
   "$check" diff "$d/lv2.wav" "$ref/lv2.wav" $tolerance | sed "s/^/  $2 LV2 stereo in: /"
   "$check" diff "$d/lv2mono.wav" "$ref/lv2mono.wav" $tolerance | sed "s/^/  $2 LV2 mono in: /"
