@@ -28,6 +28,8 @@ void IRJob::setup(double sampleRate, bool packedOutput) {
     }
     headLen = int32_t(std::lround(0.12 * rate));
     spectrum.assign(size_t(fftSize), cfloat(0, 0));
+    grid.build(fftSize);
+    nodes.assign(size_t(grid.grid.blocks) * kernels::NODE_STRIDE, 0.0);
     headL.assign(size_t(headLen), 0.0);
     headR.assign(size_t(headLen), 0.0);
     outL.assign(packed ? 0 : size_t(irLen), 0.0f);
@@ -42,6 +44,7 @@ void IRJob::start(double seconds) {
     index = 0;
     pos = 0;
     std::fill(spectrum.begin(), spectrum.end(), cfloat(0, 0));
+    std::fill(nodes.begin(), nodes.end(), 0.0);
     std::fill(headL.begin(), headL.end(), 0.0);
     std::fill(headR.begin(), headR.end(), 0.0);
 }
@@ -96,7 +99,6 @@ bool IRJob::spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full) const {
     const int32_t lo = int32_t(loBin), hi = int32_t(hiBin);
 
     m = kernels::SpectrumMode{};
-    m.n = n;
     m.lo = lo;
     m.hi = hi;
     if (!full) return true;
@@ -112,12 +114,16 @@ bool IRJob::spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full) const {
         m.numRe[j] = weight[j] * (1 - pj * c2g);
         m.numIm[j] = -weight[j] * pj * s2g;
     }
-    m.phi = 2 * M_PI * (g - lo) / n;
-    m.rc = std::cos(-2 * M_PI / n);
-    m.rs = std::sin(-2 * M_PI / n);
+    m.g = g;
+    m.eRe = std::cos(2 * M_PI * g / n);
+    m.eIm = std::sin(2 * M_PI * g / n);
     m.a = 0.5 * mode.left;
     m.b = 0.5 * mode.right;
     return true;
+}
+
+void IRJob::interpolateNodes(int32_t fromBlock, int32_t toBlock) {
+    kernels::best().interpolate(spectrum.data(), nodes.data(), grid.grid, fromBlock, toBlock);
 }
 
 bool IRJob::runSpectrum(long& budget) {
@@ -125,17 +131,12 @@ bool IRJob::runSpectrum(long& budget) {
     const int32_t count = int32_t(modes.size());
     while (index < count) {
         kernels::SpectrumMode m;
-        if (!spectrumMode(index, m)) {  // nothing to add
-            ++index;
-            if (index == count) break;
-            continue;
-        }
-        k.spectrum(spectrum.data(), m);
+        if (spectrumMode(index, m)) budget -= 4L * k.spectrum(spectrum.data(), nodes.data(), grid.grid, m, 0, INT32_MAX);
         ++index;
-        budget -= 4L * (m.hi - m.lo + 1);
-        if (index == count) break;
-        if (budget <= 0) return false;
+        if (index < count && budget <= 0) return false;
     }
+    interpolateNodes(0, grid.grid.blocks);
+    budget -= fftSize;
     state = Reorder;
     return budget > 0;
 }

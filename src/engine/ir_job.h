@@ -27,6 +27,8 @@ struct IRJob {
     int32_t irLen = 0;
     Fft fft;
     BigVec<cfloat> spectrum;           // left in the real part, right in the imaginary part
+    BigVec<double> nodes;              // the spectrum's node sums (see synth_kernels.h)
+    kernels::GridTables grid;
     std::vector<double> headL, headR;  // the exactly computed first 120 ms
     std::vector<float> outL, outR;     // the finished response (unless packed)
     // Set by setup(rate, true): the finished response is left in `spectrum` instead, as
@@ -57,6 +59,8 @@ private:
     // The spectral band (lo, hi) and, when `full`, the closed form of mode i; false when
     // the band has no bin below Nyquist.
     bool spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full = true) const;
+    // Adds the node sums of every block to the spectrum's bins.
+    void interpolateNodes(int32_t fromBlock, int32_t toBlock);
     void headMode(int32_t i);
     void stagesParallel(int threads);
     bool runHead(long& budget);

@@ -33,11 +33,10 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
         if (band.hi >= band.lo) total += band.hi - band.lo + 1;
     }
 
-    // Slices of the positive bins (each with its mirrors) of about equal work. The bins
-    // of different slices never meet, and within a slice the modes add in their order.
-    // More slices balance the threads better, but every mode whose band crosses a
-    // slice's edge gets its closed form in both slices, and in the upper one its phasor
-    // is first brought from the band's start to the edge.
+    // Slices of whole blocks of the positive bins (each with its mirrors and node sums)
+    // of about equal work. Slices never share a bin or a node sum, and every block is
+    // written exactly as in the budgeted run: its modes in their order, each from its own
+    // phasor start. A slice then interpolates its own blocks' node sums.
     const int slices = 12 * threads;
     std::vector<int32_t> edge{0};
     double sum = 0;
@@ -45,10 +44,10 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
         const Band& band = bands[size_t(i)];
         if (band.hi < band.lo) continue;
         sum += band.hi - band.lo + 1;
-        const int32_t centre = (band.lo + band.hi) / 2;
+        const int32_t centre = (band.lo + band.hi) / 2 / kernels::BLOCK;
         if (sum >= total * double(edge.size()) / slices && centre > edge.back()) edge.push_back(centre);
     }
-    edge.push_back(INT32_MAX);
+    edge.push_back(grid.grid.blocks);
 
     // The head (its own buffers, the longest task) first, then the spectrum's slices.
     const int sliceCount = int(edge.size()) - 1;
@@ -60,34 +59,14 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
             return;
         }
         const int32_t from = edge[size_t(task - 1)], to = edge[size_t(task)];
-        auto inSlice = [&](const Band& band) { return band.hi >= band.lo && band.hi >= from && band.lo < to; };
-        auto form = [&](int32_t i) {
-            kernels::SpectrumMode m;
-            spectrumMode(i, m);
-            m.from = from;
-            m.to = to;
-            return m;
-        };
-        // The modes whose bands begin below the slice: their phasors are first brought to
-        // the slice's edge, several side by side.
-        std::vector<kernels::SpectrumMode> below;
-        for (int32_t i = 0; i < count; ++i)
-            if (inSlice(bands[size_t(i)]) && bands[size_t(i)].lo < from) below.push_back(form(i));
-        std::vector<kernels::PhasorAt> starts(below.size());
-        k.advance(below.data(), int32_t(below.size()), starts.data());
-        // Then every mode in order.
-        size_t next = 0;
         for (int32_t i = 0; i < count; ++i) {
             const Band& band = bands[size_t(i)];
-            if (!inSlice(band)) continue;
-            if (band.lo < from) {
-                kernels::SpectrumMode& m = below[next];
-                m.start = &starts[next++];
-                k.spectrum(spectrum.data(), m);
-            } else {
-                k.spectrum(spectrum.data(), form(i));
-            }
+            if (band.hi < band.lo || band.hi / kernels::BLOCK < from || band.lo / kernels::BLOCK >= to) continue;
+            kernels::SpectrumMode m;
+            spectrumMode(i, m);
+            k.spectrum(spectrum.data(), nodes.data(), grid.grid, m, from, to);
         }
+        interpolateNodes(from, to);
     });
 
     if (stopped()) return;

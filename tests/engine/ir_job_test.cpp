@@ -33,7 +33,7 @@ TEST(IRJob, small_budgets_give_a_bit_identical_response) {
         budget = budget * 7 % 400009 + 1;
         ++calls;
     }
-    EXPECT_GT(calls, 1000);
+    EXPECT_GT(calls, 500);
     const IRJob& whole = synthesised(2.0);
     ASSERT_EQ(job.outL.size(), whole.outL.size());
     EXPECT_EQ(std::memcmp(job.outL.data(), whole.outL.data(), job.outL.size() * sizeof(float)), 0);

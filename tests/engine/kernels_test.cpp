@@ -1,6 +1,7 @@
 // The vectorised per-mode loops against the plain arithmetic they replace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -23,25 +24,16 @@ std::vector<double> headByRecurrence(const HeadMode& m, int len) {
     return y;
 }
 
-// Bin by bin, with one complex division per damped exponential.
-std::vector<std::complex<double>> spectrumByBins(const SpectrumMode& m) {
-    std::vector<std::complex<double>> out;
-    double c = std::cos(m.phi), s = std::sin(m.phi);
-    for (int k = m.lo; k <= m.hi; ++k) {
-        std::complex<double> sum = 0;
-        for (int j = 0; j < 3; ++j)
-            sum += std::complex<double>(m.numRe[j], m.numIm[j]) / (1.0 - m.base[j] * std::complex<double>(c, s));
-        out.push_back(sum);
-        const double nc = m.rc * c - m.rs * s;
-        s = m.rc * s + m.rs * c;
-        c = nc;
-    }
-    return out;
+// The mode's closed form at bin k, with one complex division per damped exponential.
+std::complex<double> closedFormAt(const SpectrumMode& m, int n, int k) {
+    const std::complex<double> z = std::polar(1.0, 2 * M_PI * (m.g - k) / n);
+    std::complex<double> sum = 0;
+    for (int j = 0; j < 3; ++j) sum += std::complex<double>(m.numRe[j], m.numIm[j]) / (1.0 - m.base[j] * z);
+    return sum;
 }
 
 SpectrumMode sampleMode(int n, double g, double r, double e, int hw) {
     SpectrumMode m{};
-    m.n = n;
     m.lo = std::max(int(std::floor(g)) - hw, 1);
     m.hi = std::min(int(std::ceil(g)) + hw, n / 2 - 1);
     const double w[3] = {1, -2, 1};
@@ -53,12 +45,21 @@ SpectrumMode sampleMode(int n, double g, double r, double e, int hw) {
         m.numRe[j] = w[j] * (1 - p * std::cos(2 * M_PI * g));
         m.numIm[j] = -w[j] * p * std::sin(2 * M_PI * g);
     }
-    m.phi = 2 * M_PI * (g - m.lo) / n;
-    m.rc = std::cos(-2 * M_PI / n);
-    m.rs = std::sin(-2 * M_PI / n);
+    m.g = g;
+    m.eRe = std::cos(2 * M_PI * g / n);
+    m.eIm = std::sin(2 * M_PI * g / n);
     m.a = 0.5 * 0.3;
     m.b = -0.5 * 0.7;
     return m;
+}
+
+// Bands at both ends of the spectrum and in the middle, narrow and wide, sharp and damped,
+// for a transform of about ten seconds (as the synthesis's, 8.6 to 17 s).
+std::vector<SpectrumMode> sampleModes(int n) {
+    const double e = std::exp(-1 / (0.015 * n / 10));
+    return {sampleMode(n, 1000.25, 0.99995, e, 700), sampleMode(n, 40.0, 0.9999999, e, 32),
+            sampleMode(n, n / 2 - 3.5, 0.999, e, 40), sampleMode(n, 5000.5, 0.9999, e, 1500),
+            sampleMode(n, n / 2 - 300.25, 0.99999, e, 699)};
 }
 
 }  // namespace
@@ -81,30 +82,44 @@ TEST(Kernels, head_matches_the_two_term_recurrence) {
     }
 }
 
-TEST(Kernels, spectrum_matches_bin_by_bin_division) {
+// Near the mode bin by bin; further away through the node sums, interpolated: both
+// against the closed form, nothing outside the band, and with every bin exact the
+// interpolation changes nothing.
+TEST(Kernels, spectrum_matches_the_closed_form_bin_by_bin_and_through_the_nodes) {
     const int n = 1 << 16;
-    const double e = std::exp(-1 / (0.015 * 48000));
+    GridTables tables;
+    tables.build(n);
     for (const Table* t : {&generic(), &best()}) {
-        for (SpectrumMode m : {sampleMode(n, 1000.25, 0.99995, e, 700), sampleMode(n, 40.0, 0.9999999, e, 32),
-                               sampleMode(n, n / 2 - 3.5, 0.999, e, 40)}) {
-            std::vector<cfloat> spec(static_cast<size_t>(n));
-            t->spectrum(spec.data(), m);
-            const auto ref = spectrumByBins(m);
-            for (int k = m.lo; k <= m.hi; ++k) {
-                const std::complex<double> s = ref[size_t(k - m.lo)];
-                const std::complex<double> ab(m.a, m.b);
-                const std::complex<double> up = ab * s, down = ab * std::conj(s);
-                const double tol = 1e-5 * (std::abs(s) + 1e-3);
-                ASSERT_NEAR(spec[k].real(), up.real(), tol) << k;
-                ASSERT_NEAR(spec[k].imag(), up.imag(), tol) << k;
-                ASSERT_NEAR(spec[n - k].real(), down.real(), tol) << k;
-                ASSERT_NEAR(spec[n - k].imag(), down.imag(), tol) << k;
+        for (int32_t near : {INT32_MAX, tables.grid.near}) {
+            SpectrumGrid grid = tables.grid;
+            grid.near = near;
+            for (const SpectrumMode& m : sampleModes(n)) {
+                std::vector<cfloat> spec(static_cast<size_t>(n));
+                std::vector<double> nodes(size_t(grid.blocks) * NODE_STRIDE);
+                const int32_t points = t->spectrum(spec.data(), nodes.data(), grid, m, 0, INT32_MAX);
+                if (near == INT32_MAX) {
+                    EXPECT_EQ(points, m.hi - m.lo + 1);
+                    EXPECT_TRUE(std::all_of(nodes.begin(), nodes.end(), [](double v) { return v == 0; }));
+                } else if (m.hi - m.lo > 4 * BLOCK) {
+                    EXPECT_LT(points, (m.hi - m.lo + 1) / 2);
+                }
+                t->interpolate(spec.data(), nodes.data(), grid, 0, grid.blocks);
+                for (int k = m.lo; k <= m.hi; ++k) {
+                    const std::complex<double> s = closedFormAt(m, n, k);
+                    const std::complex<double> ab(m.a, m.b);
+                    const std::complex<double> up = ab * s, down = ab * std::conj(s);
+                    const double tol = 1e-5 * (std::abs(s) + 1e-3);
+                    ASSERT_NEAR(spec[k].real(), up.real(), tol) << k;
+                    ASSERT_NEAR(spec[k].imag(), up.imag(), tol) << k;
+                    ASSERT_NEAR(spec[n - k].real(), down.real(), tol) << k;
+                    ASSERT_NEAR(spec[n - k].imag(), down.imag(), tol) << k;
+                }
+                EXPECT_EQ(spec[m.lo - 1], cfloat(0, 0));
+                if (m.hi + 1 < n / 2) {
+                    EXPECT_EQ(spec[m.hi + 1], cfloat(0, 0));
+                }
+                EXPECT_EQ(spec[0], cfloat(0, 0));
             }
-            EXPECT_EQ(spec[m.lo - 1], cfloat(0, 0));
-            if (m.hi + 1 < n / 2) {
-                EXPECT_EQ(spec[m.hi + 1], cfloat(0, 0));
-            }
-            EXPECT_EQ(spec[0], cfloat(0, 0));
         }
     }
 }
@@ -141,31 +156,24 @@ TEST(Kernels, butterflies_round_exactly_as_one_at_a_time) {
             }
 }
 
-// A slice of a band that resumes its phasor from advance() writes exactly the bins the
-// whole band's run writes there: for edges before, at and far into the band (past the
-// 64-step renormalisation), several modes at once and one alone.
-TEST(Kernels, spectrum_resumed_by_advance_matches_the_run_from_the_band_start) {
+// Blocks written in slices (as the synthesis's threads write them) hold exactly what one
+// pass over every block writes: each block starts its own phasor.
+TEST(Kernels, spectrum_in_slices_of_blocks_matches_one_pass) {
     const int n = 1 << 16;
-    const double e = std::exp(-1 / (0.015 * 48000));
-    const std::vector<SpectrumMode> modes = {sampleMode(n, 1000.25, 0.99995, e, 700),
-                                             sampleMode(n, 1020.5, 0.9999, e, 900), sampleMode(n, 40.0, 0.9999999, e, 32),
-                                             sampleMode(n, 990.75, 0.99999, e, 650), sampleMode(n, 1400.0, 0.9995, e, 500)};
+    GridTables tables;
+    tables.build(n);
+    const SpectrumGrid& grid = tables.grid;
+    const std::vector<SpectrumMode> modes = sampleModes(n);
     for (const Table* t : {&generic(), &best()})
-        for (int32_t from : {0, 302, 303, 305, 1000, 1001, 1299, 1700}) {
-            for (int32_t count : {1, int32_t(modes.size())}) {
-                std::vector<SpectrumMode> slice(modes.begin(), modes.begin() + count);
-                for (SpectrumMode& m : slice) m.from = from;
-                std::vector<PhasorAt> starts(slice.size());
-                t->advance(slice.data(), count, starts.data());
-                std::vector<cfloat> whole(static_cast<size_t>(n)), resumed(static_cast<size_t>(n));
-                for (int32_t i = 0; i < count; ++i) {
-                    t->spectrum(whole.data(), slice[size_t(i)]);
-                    SpectrumMode m = slice[size_t(i)];
-                    m.start = &starts[size_t(i)];
-                    t->spectrum(resumed.data(), m);
-                }
-                ASSERT_EQ(0, std::memcmp(whole.data(), resumed.data(), whole.size() * sizeof(cfloat)))
-                    << "from " << from << " modes " << count;
+        for (int32_t edge : {1, 5, 16, 17, 40, 90, grid.blocks - 2}) {
+            std::vector<cfloat> whole(static_cast<size_t>(n)), sliced(static_cast<size_t>(n));
+            std::vector<double> wholeNodes(size_t(grid.blocks) * NODE_STRIDE), slicedNodes(wholeNodes);
+            for (const SpectrumMode& m : modes) t->spectrum(whole.data(), wholeNodes.data(), grid, m, 0, grid.blocks);
+            t->interpolate(whole.data(), wholeNodes.data(), grid, 0, grid.blocks);
+            for (auto [from, to] : {std::pair{edge, grid.blocks}, std::pair{0, edge}}) {
+                for (const SpectrumMode& m : modes) t->spectrum(sliced.data(), slicedNodes.data(), grid, m, from, to);
+                t->interpolate(sliced.data(), slicedNodes.data(), grid, from, to);
             }
+            ASSERT_EQ(0, std::memcmp(whole.data(), sliced.data(), whole.size() * sizeof(cfloat))) << "edge " << edge;
         }
 }

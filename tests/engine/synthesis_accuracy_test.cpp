@@ -1,0 +1,97 @@
+// The synthesis's shortcut (far parts of each mode's band through interpolated node
+// sums) against the same synthesis with every bin computed on its own: within 1e-6
+// relative RMS over the whole response and in every third-octave band from 50 Hz to
+// 16 kHz, for each channel, at the rates and decays that span what hosts use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+#include "ir_job.h"
+#include "parallel.h"
+
+using namespace tarnel;
+
+namespace {
+
+using cdouble = std::complex<double>;
+
+void fftInPlace(std::vector<cdouble>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const cdouble step = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            cdouble w = 1;
+            for (size_t j = 0; j < len / 2; ++j, w *= step) {
+                const cdouble u = a[i + j], v = a[i + j + len / 2] * w;
+                a[i + j] = u + v;
+                a[i + j + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// Energy per third-octave band (centres 50 Hz .. 16 kHz) of each channel: both channels
+// go through one transform as left + i right.
+std::vector<double> bandEnergies(const std::vector<float>& left, const std::vector<float>& right, double rate) {
+    size_t n = 1;
+    while (n < left.size()) n <<= 1;
+    std::vector<cdouble> x(n);
+    for (size_t i = 0; i < left.size(); ++i) x[i] = cdouble(left[i], right[i]);
+    fftInPlace(x);
+    std::vector<double> energy;
+    for (int i = -13; i <= 12; ++i) {
+        const double fc = 1000 * std::pow(2.0, i / 3.0);
+        const double lo = fc * std::pow(2.0, -1 / 6.0), hi = fc * std::pow(2.0, 1 / 6.0);
+        double l = 0, r = 0;
+        for (size_t k = size_t(std::ceil(lo * n / rate)); k < n / 2 && k * rate < hi * n; ++k) {
+            const cdouble a = x[k], b = std::conj(x[n - k]);
+            l += std::norm(0.5 * (a + b));
+            r += std::norm(cdouble(0, -0.5) * (a - b));
+        }
+        energy.push_back(l);
+        energy.push_back(r);
+    }
+    return energy;
+}
+
+IRJob* synthesise(double rate, double decay, int32_t near) {
+    auto* job = new IRJob;
+    job->setup(rate);
+    job->grid.grid.near = near;
+    job->start(decay);
+    job->workParallel(machineThreads());
+    return job;
+}
+
+}  // namespace
+
+TEST(SynthesisAccuracy, interpolated_far_bands_stay_within_a_millionth_of_every_bin_exact) {
+    for (double rate : {44100.0, 48000.0, 96000.0})
+        for (double decay : {1.0, 2.0, 3.8}) {
+            std::unique_ptr<IRJob> exact(synthesise(rate, decay, INT32_MAX));
+            std::unique_ptr<IRJob> fast(synthesise(rate, decay, kernels::SpectrumGrid().near));
+            std::vector<float> diffL(exact->outL.size()), diffR(exact->outR.size());
+            double num = 0, den = 0;
+            for (size_t i = 0; i < diffL.size(); ++i) {
+                diffL[i] = fast->outL[i] - exact->outL[i];
+                diffR[i] = fast->outR[i] - exact->outR[i];
+                num += double(diffL[i]) * diffL[i] + double(diffR[i]) * diffR[i];
+                den += double(exact->outL[i]) * exact->outL[i] + double(exact->outR[i]) * exact->outR[i];
+            }
+            const std::string what = std::to_string(int(rate)) + " Hz, decay " + std::to_string(decay);
+            EXPECT_LT(std::sqrt(num / den), 1e-6) << what;
+            const std::vector<double> ref = bandEnergies(exact->outL, exact->outR, rate);
+            const std::vector<double> err = bandEnergies(diffL, diffR, rate);
+            for (size_t b = 0; b < ref.size(); ++b)
+                EXPECT_LT(std::sqrt(err[b] / ref[b]), 1e-6) << what << ", band " << b / 2 << ", channel " << b % 2;
+        }
+}
