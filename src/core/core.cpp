@@ -40,10 +40,9 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
     try {
         // Stored before it is filled, so that a failure half-way is freed by coreStop.
         c.engine = std::make_unique<tarnel::Reverb>();
-        c.engine->configure(sampleRate);
-        // From the process's response cache; a missing response is synthesised here,
-        // spread over the machine's cores.
-        c.engine->synthesiseFirst(decay, tarnel::machineThreads());
+        // The response from the process's response cache; a missing one is synthesised
+        // here, spread over the machine's cores.
+        c.engine->configureAndSynthesise(sampleRate, decay, tarnel::machineThreads());
         c.worker = std::make_unique<Worker>();
         c.worker->start(c.engine->rate, decay);
         c.currentDecay.exchange(decay);

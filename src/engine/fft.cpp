@@ -5,9 +5,9 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "big_buffer.h"
-#include "parallel.h"
 
 namespace tarnel {
 
@@ -25,14 +25,22 @@ std::shared_ptr<const Tables> makeTables(int32_t n, int32_t bits) {
     // Reversing i is reversing i/2, shifted down one, with i's lowest bit on top.
     for (int32_t i = 1; i < n; ++i) t->rev[size_t(i)] = (t->rev[size_t(i >> 1)] >> 1) | ((i & 1) << (bits - 1));
     t->tw.resize(size_t(n / 2));
-    // The synthesis's tables take a while: shared out over the machine's threads.
-    const int32_t chunk = 32768, chunks = (n / 2 + chunk - 1) / chunk;
-    runTasks(n / 2 > chunk ? machineThreads() : 1, chunks, [&](int c) {
-        for (int32_t i = c * chunk; i < std::min(n / 2, (c + 1) * chunk); ++i) {
-            const double a = 2 * M_PI * i / n;
-            t->tw[size_t(i)] = cfloat(float(std::cos(a)), float(-std::sin(a)));
+    // e^{-2 pi i k / n} as the product of a coarse and a fine turn, each from cos and
+    // sin: one pair per 512 entries and 512 more instead of one per entry. The product
+    // in double is within a few units of its last place, far below float's rounding.
+    constexpr int32_t FINE = 512;
+    std::vector<double> fineRe(size_t(std::min(FINE, n / 2))), fineIm(fineRe.size());
+    for (size_t i = 0; i < fineRe.size(); ++i) {
+        fineRe[i] = std::cos(2 * M_PI * double(i) / n);
+        fineIm[i] = -std::sin(2 * M_PI * double(i) / n);
+    }
+    for (int32_t base = 0; base < n / 2; base += FINE) {
+        const double cRe = std::cos(2 * M_PI * double(base) / n), cIm = -std::sin(2 * M_PI * double(base) / n);
+        for (int32_t i = base; i < std::min(n / 2, base + FINE); ++i) {
+            const double fRe = fineRe[size_t(i - base)], fIm = fineIm[size_t(i - base)];
+            t->tw[size_t(i)] = cfloat(float(cRe * fRe - cIm * fIm), float(cRe * fIm + cIm * fRe));
         }
-    });
+    }
     if (n > Fft::STAGE_TW_MAX) return t;
     t->stageTw.resize(n > 1 ? size_t(n - 1) : 0);
     for (int32_t s = 0; s < bits; ++s) {

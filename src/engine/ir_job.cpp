@@ -20,12 +20,14 @@ void IRJob::setup(double sampleRate, bool packedOutput) {
         fftSize = 2;
         while (fftSize < t) fftSize *= 2;
     }
-    {
-        // The first time in a process both take a few milliseconds: side by side.
-        std::thread tables([this] { fft.build(fftSize); });
-        std::vector<Mode>(*sharedModes(plate)).swap(modes);
-        tables.join();
-    }
+    // The first time in a process the transform's tables and the mode list take a few
+    // milliseconds, and so does the first touch of the workspace: side by side.
+    std::thread tables([this] { fft.build(fftSize); });
+    struct Joined {
+        std::thread& t;
+        ~Joined() { t.join(); }  // also when an allocation below throws
+    } joined{tables};
+    std::vector<Mode>(*sharedModes(plate)).swap(modes);
     headLen = int32_t(std::lround(0.12 * rate));
     spectrum.assign(size_t(fftSize), cfloat(0, 0));
     grid.build(fftSize);

@@ -93,9 +93,14 @@ public:
     // The plate decay (seconds) a decay parameter value gives: held within 1 .. 3.8, 2.4
     // for a value that is not a number.
     static double plateDecay(double decay);
+    // The rate the engine runs at for a host rate (a divisor of it, at most 88 kHz).
+    static double engineRate(double hostRate);
     // Takes the IR for a decay parameter (seconds) from the process's response cache,
     // synthesised on `threads` threads if missing, and installs it in both sets.
     void synthesiseFirst(double decay, int threads = 1);
+    // configure() and synthesiseFirst() in one: the engine's buffers are made (and first
+    // touched) on a thread of their own while the response is found or synthesised.
+    void configureAndSynthesise(double sampleRate, double decay, int threads);
     // Partitions a given IR (irLen samples) and installs it in both sets.
     void installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay);
     // Installs a set in both slots: it is heard from the next sample.

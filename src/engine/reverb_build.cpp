@@ -1,6 +1,8 @@
 // Building the engine for a host rate at activation.
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "loss.h"
 #include "partitioner.h"
@@ -50,26 +52,32 @@ void Reverb::designFilter(int32_t m) {
     decimPos = interpPos = 0;
 }
 
+namespace {
+
+// The decimation factor for a host rate: 1 up to 88 kHz, at most 16.
+int32_t decimationFor(double hostRate) { return hostRate / 44000 >= 16 ? 16 : std::max(1, int32_t(hostRate / 44000)); }
+
+}  // namespace
+
+double Reverb::engineRate(double hostRate) {
+    const int32_t m = decimationFor(hostRate);
+    return m == 1 ? hostRate : m == 16 ? hostRate * 0.0625 : hostRate / m;
+}
+
 void Reverb::configure(double sampleRate) {
     mixNow = gainNow = -1;
     hostRate = sampleRate;
 
-    int32_t m = int32_t(hostRate / 44000);
-    if (m <= 1) {
+    const int32_t m = decimationFor(hostRate);
+    rate = engineRate(hostRate);
+    if (m == 1) {
         factor = interpFactor = 1;
         firTaps = firLen = 0;
-        rate = hostRate;
         fir.clear();
         decimHist.clear();
         interpHistL.clear();
         interpHistR.clear();
     } else {
-        if (m >= 16) {
-            m = 16;
-            rate = hostRate * 0.0625;
-        } else {
-            rate = hostRate / m;
-        }
         factor = interpFactor = m;
         designFilter(m);
     }
@@ -122,6 +130,28 @@ double Reverb::plateDecay(double decay) {
 void Reverb::synthesiseFirst(double decay, int threads) {
     const double g = plateDecay(decay);
     install(ResponseCache::shared().get(rate, g, {threads}), g);
+}
+
+void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads) {
+    const double g = plateDecay(decay);
+    std::exception_ptr failed;
+    std::thread buffers([&] {
+        try {
+            configure(sampleRate);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    IRSetPtr set;
+    try {
+        set = ResponseCache::shared().get(engineRate(sampleRate), g, {threads});
+    } catch (...) {
+        buffers.join();
+        throw;
+    }
+    buffers.join();
+    if (failed) std::rethrow_exception(failed);
+    install(std::move(set), g);
 }
 
 void Reverb::installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay) {

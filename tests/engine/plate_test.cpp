@@ -84,6 +84,20 @@ TEST(IRJobSetup, sizes_follow_the_rate) {
     EXPECT_FLOAT_EQ(job.fft.tw[524288 / 8].imag(), float(-std::sin(M_PI / 4)));
 }
 
+// The transform's turns are made as products of a coarse and a fine turn: every entry
+// still equals cos and sin of its own angle rounded to float, at every size.
+TEST(IRJobSetup, transform_turns_equal_their_own_cosine_and_sine) {
+    for (int32_t n = 2; n <= (1 << 20); n *= 2) {
+        Fft f;
+        f.build(n);
+        ASSERT_EQ(f.tw.size(), size_t(n / 2));
+        for (int32_t i = 0; i < n / 2; ++i) {
+            const double a = 2 * M_PI * i / n;
+            ASSERT_EQ(f.tw[size_t(i)], cfloat(float(std::cos(a)), float(-std::sin(a)))) << n << " " << i;
+        }
+    }
+}
+
 TEST(IRJobSetup, rates_with_every_mode_above_nyquist_complete_in_one_call) {
     IRJob job;
     job.setup(0.1);
