@@ -1,10 +1,13 @@
 // What instances cost the host's main thread and memory, measured in a fresh process:
-// the first activation (nothing cached), a second instance with the same rate and decay,
-// sixteen instances activated one after another, and the resident memory each adds.
+// the first activation (nothing cached; also the median of fifteen fresh processes), a
+// second instance with the same rate and decay, sixteen instances activated one after
+// another, and the resident memory each adds.
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <fstream>
 #include <vector>
 
@@ -33,9 +36,36 @@ const clap_plugin_t* newInstance(FakeHost& host, double decay) {
     return plugin;
 }
 
+// The first activation in a process of its own, `runs` times: one process's figure is
+// at the mercy of whatever else the machine does at that moment.
+std::vector<double> coldInFreshProcesses(const char* self, int runs) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const std::string command = std::string("'") + self + "' --cold-once";
+        FILE* child = popen(command.c_str(), "r");
+        double v = 0;
+        if (child && std::fscanf(child, "%lf", &v) == 1) ms.push_back(v);
+        if (child) pclose(child);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--cold-once") {
+        FakeHost host;
+        const auto t0 = Clock::now();
+        const clap_plugin_t* plugin = newInstance(host, 1.0);
+        plugin->activate(plugin, 48000, 1, 256);
+        std::printf("%.3f\n", msSince(t0));
+        plugin->deactivate(plugin);
+        plugin->destroy(plugin);
+        return 0;
+    }
+    const std::vector<double> colds = coldInFreshProcesses(argv[0], 15);
+
     FakeHost host;
     std::vector<const clap_plugin_t*> live;
     const double rss0 = residentMB();
@@ -67,6 +97,9 @@ int main() {
 
     std::printf("activation at 48 kHz, decay 1.0 s, %ld threads\n", sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("  cold (first instance in the process)   %7.1f ms\n", cold);
+    if (!colds.empty())
+        std::printf("  cold, %zu fresh processes: median %.1f ms (%.1f .. %.1f)\n", colds.size(), colds[colds.size() / 2],
+                    colds.front(), colds.back());
     std::printf("  warm (second instance, same response)  %7.1f ms\n", warm);
     std::printf("  re-activation of an instance           %7.1f ms\n", again);
     std::printf("  16 instances one after another         %7.1f ms\n", sixteen);

@@ -34,6 +34,8 @@ void IRJob::setup(double sampleRate, bool packedOutput) {
     nodes.assign(size_t(grid.grid.blocks) * kernels::NODE_STRIDE, 0.0);
     headL.assign(size_t(headLen), 0.0);
     headR.assign(size_t(headLen), 0.0);
+    groupL.assign(size_t(headLen), 0.0f);
+    groupR.assign(size_t(headLen), 0.0f);
     outL.assign(packed ? 0 : size_t(irLen), 0.0f);
     outR.assign(packed ? 0 : size_t(irLen), 0.0f);
     state = Idle;
@@ -49,6 +51,8 @@ void IRJob::start(double seconds) {
     std::fill(nodes.begin(), nodes.end(), 0.0);
     std::fill(headL.begin(), headL.end(), 0.0);
     std::fill(headR.begin(), headR.end(), 0.0);
+    std::fill(groupL.begin(), groupL.end(), 0.0f);
+    std::fill(groupR.begin(), groupR.end(), 0.0f);
 }
 
 bool IRJob::work(long budget) {
@@ -68,7 +72,10 @@ void IRJob::headMode(int32_t i) {
     const double f = mode.freq;
     const double r = std::exp(-0.5 * loss::rate(plate, damper, f) / rate);
     const double omega = 2 * M_PI * f;
-    kernels::best().head(headL.data(), headR.data(), headLen, {r, omega / rate, double(mode.left), double(mode.right)});
+    const auto& k = kernels::best();
+    k.head(groupL.data(), groupR.data(), headLen, {r, omega / rate, double(mode.left), double(mode.right)});
+    if ((i + 1) % kernels::HEAD_GROUP == 0 || i + 1 == int32_t(modes.size()))
+        k.flush(headL.data(), headR.data(), groupL.data(), groupR.data(), headLen);
 }
 
 bool IRJob::runHead(long& budget) {

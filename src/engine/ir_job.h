@@ -29,7 +29,8 @@ struct IRJob {
     BigVec<cfloat> spectrum;           // left in the real part, right in the imaginary part
     BigVec<double> nodes;              // the spectrum's node sums (see synth_kernels.h)
     kernels::GridTables grid;
-    std::vector<double> headL, headR;  // the exactly computed first 120 ms
+    std::vector<double> headL, headR;  // the first 120 ms, summed mode by mode
+    std::vector<float> groupL, groupR;  // the current group of modes' head (synth_kernels.h)
     std::vector<float> outL, outR;     // the finished response (unless packed)
     // Set by setup(rate, true): the finished response is left in `spectrum` instead, as
     // left + i*right per sample (the first irLen entries), and outL/outR stay empty.

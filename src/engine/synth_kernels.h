@@ -8,10 +8,14 @@
 
 namespace tarnel::kernels {
 
-// Adds r^k cos(k theta) * (left, right) to head[k] for k = 0 .. len-1.
+// Adds r^k cos(k theta) * (left, right) to head[k] for k = 0 .. len-1. The head is
+// summed in float over groups of HEAD_GROUP modes, and each group's sum added to the
+// head in double: float arithmetic with twice the lanes, and a rounding error that does
+// not grow with the number of modes.
 struct HeadMode {
     double r, theta, left, right;
 };
+constexpr int32_t HEAD_GROUP = 32;
 
 // The spectrum is written in blocks of BLOCK bins. Near its frequency and at the ends
 // of its band a mode is added bin by bin; in a whole block of its band at least
@@ -54,7 +58,10 @@ struct SpectrumMode {
 };
 
 struct Table {
-    void (*head)(double* headL, double* headR, int32_t len, const HeadMode& m);
+    // Adds one mode to a group's float sums.
+    void (*head)(float* groupL, float* groupR, int32_t len, const HeadMode& m);
+    // Adds a group's sums to the head and clears them.
+    void (*flush)(double* headL, double* headR, float* groupL, float* groupR, int32_t len);
     // Adds the mode to the blocks from <= b < to of its band: bins, mirrors and node
     // sums. Each block starts its own phasor, so a block's result does not depend on
     // which blocks ran before it. Returns the points evaluated (bins and nodes).

@@ -54,7 +54,7 @@ TEST(IRJob, budgets_below_one_do_nothing_and_one_unit_is_one_mode) {
     EXPECT_FALSE(job.work(1));
     EXPECT_EQ(job.state, IRJob::Head);
     EXPECT_EQ(job.index, 1);
-    EXPECT_EQ(job.headL[0], double(job.modes[0].left));
+    EXPECT_EQ(job.groupL[0], job.modes[0].left);  // the head of the first group of modes
     // A head mode costs headLen: exactly that budget also stops after one mode.
     EXPECT_FALSE(job.work(job.headLen));
     EXPECT_EQ(job.index, 2);

@@ -64,19 +64,25 @@ std::vector<SpectrumMode> sampleModes(int n) {
 
 }  // namespace
 
+// Each mode within float rounding of the recurrence in double, at every length (whole
+// segments and a rest); a group's sums reach the head only when flushed, and are cleared.
 TEST(Kernels, head_matches_the_two_term_recurrence) {
     for (const Table* t : {&generic(), &best()}) {
         for (HeadMode m : {HeadMode{0.99999, 0.001, 0.4, -0.2}, HeadMode{0.9995, 2.3, -1.0, 0.5},
                            HeadMode{0.98, 3.1, 0.25, 0.25}}) {
-            for (int len : {0, 1, 5, 16, 33, 5760}) {
+            for (int len : {0, 1, 5, 16, 33, 64, 200, 5760}) {
+                std::vector<float> gl(size_t(len) + 1, 0.0f), gr(size_t(len) + 1, 0.0f);
                 std::vector<double> hl(size_t(len) + 1, 1.0), hr(size_t(len) + 1, -1.0);
-                t->head(hl.data(), hr.data(), len, m);
+                t->head(gl.data(), gr.data(), len, m);
+                EXPECT_EQ(gl[size_t(len)], 0.0f);  // nothing past the head
+                t->flush(hl.data(), hr.data(), gl.data(), gr.data(), len);
                 const std::vector<double> y = headByRecurrence(m, len);
                 for (int k = 0; k < len; ++k) {
-                    ASSERT_NEAR(hl[k], 1.0 + m.left * y[k], 1e-9) << k;
-                    ASSERT_NEAR(hr[k], -1.0 + m.right * y[k], 1e-9) << k;
+                    ASSERT_NEAR(hl[k], 1.0 + m.left * y[k], 3e-7) << k;
+                    ASSERT_NEAR(hr[k], -1.0 + m.right * y[k], 3e-7) << k;
+                    ASSERT_EQ(gl[k], 0.0f);
                 }
-                EXPECT_EQ(hl[size_t(len)], 1.0);  // nothing past the head
+                EXPECT_EQ(hl[size_t(len)], 1.0);
             }
         }
     }

@@ -1,15 +1,19 @@
-// The synthesis's shortcut (far parts of each mode's band through interpolated node
-// sums) against the same synthesis with every bin computed on its own: within 1e-6
-// relative RMS over the whole response and in every third-octave band from 50 Hz to
-// 16 kHz, for each channel, at the rates and decays that span what hosts use.
+// The synthesis's shortcuts (the far parts of each mode's band through interpolated
+// node sums, the head summed in float in groups of modes) against the synthesis done the
+// long way: every bin computed on its own and the head by the recurrence in double.
+// Within 1e-6 relative RMS over the whole response and in every third-octave band from
+// 50 Hz to 16 kHz, for each channel, at the rates and decays that span what hosts use.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ir_job.h"
+#include "loss.h"
 #include "parallel.h"
 
 using namespace tarnel;
@@ -63,22 +67,47 @@ std::vector<double> bandEnergies(const std::vector<float>& left, const std::vect
     return energy;
 }
 
-IRJob* synthesise(double rate, double decay, int32_t near) {
-    auto* job = new IRJob;
+std::unique_ptr<IRJob> synthesised(double rate, double decay) {
+    auto job = std::make_unique<IRJob>();
     job->setup(rate);
-    job->grid.grid.near = near;
     job->start(decay);
     job->workParallel(machineThreads());
     return job;
 }
 
+// The same response with every bin exact and the head as y[k] = 2 r cos(theta) y[k-1] -
+// r^2 y[k-2] in double, mode after mode.
+std::unique_ptr<IRJob> synthesisedTheLongWay(double rate, double decay) {
+    auto job = std::make_unique<IRJob>();
+    job->setup(rate);
+    job->grid.grid.near = INT32_MAX;
+    job->start(decay);
+    while (job->state == IRJob::Head) job->work(1 << 20);
+    std::fill(job->headL.begin(), job->headL.end(), 0.0);
+    std::fill(job->headR.begin(), job->headR.end(), 0.0);
+    for (const Mode& mode : job->modes) {
+        const double r = std::exp(-0.5 * loss::rate(job->plate, job->damper, mode.freq) / rate);
+        const double c = std::cos(2 * M_PI * mode.freq / rate);
+        double y1 = 0, y0 = 1;  // y[k-1], y[k]
+        for (int32_t k = 0; k < job->headLen; ++k) {
+            job->headL[size_t(k)] += mode.left * y0;
+            job->headR[size_t(k)] += mode.right * y0;
+            const double next = k == 0 ? r * c : 2 * r * c * y0 - r * r * y1;
+            y1 = y0;
+            y0 = next;
+        }
+    }
+    job->work(INT64_MAX);
+    return job;
+}
+
 }  // namespace
 
-TEST(SynthesisAccuracy, interpolated_far_bands_stay_within_a_millionth_of_every_bin_exact) {
+TEST(SynthesisAccuracy, shortcuts_stay_within_a_millionth_of_the_long_way) {
     for (double rate : {44100.0, 48000.0, 96000.0})
         for (double decay : {1.0, 2.0, 3.8}) {
-            std::unique_ptr<IRJob> exact(synthesise(rate, decay, INT32_MAX));
-            std::unique_ptr<IRJob> fast(synthesise(rate, decay, kernels::SpectrumGrid().near));
+            const std::unique_ptr<IRJob> exact = synthesisedTheLongWay(rate, decay);
+            const std::unique_ptr<IRJob> fast = synthesised(rate, decay);
             std::vector<float> diffL(exact->outL.size()), diffR(exact->outR.size());
             double num = 0, den = 0;
             for (size_t i = 0; i < diffL.size(); ++i) {
