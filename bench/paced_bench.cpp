@@ -104,7 +104,10 @@ public:
 
     // Twenty changes to decays not yet cached, each at a random moment, paced as above:
     // the steady calls before each and the calls from each event to the end of its crossfade.
-    void changes(Figures& steady, Figures& during, std::vector<double>& toFade) {
+    // Each call from an event on is also filed by the engine's state at its start: 0 while
+    // the response is made (the worker settles and synthesises), 1 while the incoming set
+    // prepares and waits for the cycle's end, 2 during the crossfade.
+    void changes(Figures& steady, Figures& during, std::vector<double>& toFade, std::vector<double> byState[3]) {
         const auto period = std::chrono::nanoseconds(int64_t(1e9 * block_ / 48000.0));
         std::mt19937 gen(7);
         std::uniform_int_distribution<int> phase(64, 191);
@@ -123,7 +126,10 @@ public:
             const auto t0 = Clock::now();
             bool faded = false;
             for (int i = 0; i < 8000; ++i) {
+                const tarnel::Reverb& e = *record().engine;
+                const int state = e.fading ? 2 : e.pending || e.fadeWaiting ? 1 : 0;
                 during.calls.push_back(call(i == 0 ? &ev.list : nullptr));
+                byState[state].push_back(during.calls.back());
                 if (record().engine->fading && !faded) {
                     faded = true;
                     toFade.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
@@ -197,8 +203,8 @@ int main(int argc, char** argv) {
     Bench bench(256, evictMb);
     bench.run(1.0, false);
     Figures steady, during;
-    std::vector<double> toFade;
-    bench.changes(steady, during, toFade);
+    std::vector<double> toFade, byState[3];
+    bench.changes(steady, during, toFade, byState);
     std::printf("block 256, paced, twenty decay changes to uncached decays\n");
     row("steady", steady);
     row("from event to crossfade end", during);
@@ -207,5 +213,12 @@ int main(int argc, char** argv) {
                 *std::max_element(during.calls.begin(), during.calls.end()) / quantile(steady.calls, 0.5));
     std::printf("  decay event to crossfade start: median %.0f ms, max %.0f ms\n", quantile(toFade, 0.5),
                 *std::max_element(toFade.begin(), toFade.end()));
+    const char* states[3] = {"response being made", "incoming set preparing", "crossfade"};
+    const double median = quantile(steady.calls, 0.5);
+    for (int k = 0; k < 3; ++k)
+        if (!byState[k].empty())
+            std::printf("  %-24s %5zu calls: median %.2f, p99 %.2f, max %.2f x the steady median\n", states[k],
+                        byState[k].size(), quantile(byState[k], 0.5) / median, quantile(byState[k], 0.99) / median,
+                        *std::max_element(byState[k].begin(), byState[k].end()) / median);
     return 0;
 }
