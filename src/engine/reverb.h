@@ -131,15 +131,17 @@ public:
     bool busy() const { return pending || fading || fadeWaiting; }
 
 private:
-    // Whether set s is run this sample: the active one, and the incoming one from its
-    // install to the crossfade's end.
-    bool isProcessed(int s) const {
-        return s == activeSet ? setLive[s] : (fading || fadeWaiting) && setLive[s];
-    }
+    // Whether set s is heard this sample: the active one, and the incoming one through the
+    // crossfade. Only a heard set runs its direct taps and short partitions: they keep no
+    // state of their own, so the incoming set needs them from the crossfade's start on.
+    bool isHeard(int s) const { return setLive[s] && (s == activeSet || fading); }
+    // Whether set s runs its tail tiers' work: a heard set, and the incoming one from its
+    // install on, while the tiers bring its output up to date.
+    bool isPrepared(int s) const { return isHeard(s) || (setLive[s] && fadeWaiting); }
     float preDelayStep(double x);
     void afterDirect(const float* v, const float* const dl[2], const float* const dr[2], int32_t m, double* outL,
                      double* outR);
-    void blockEnd(const bool processed[2]);
+    void blockEnd();
     bool incomingReady() const;
     void designFilter(int32_t m);
     void installPending();

@@ -31,7 +31,7 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
     // The direct taps read the current sample from a register; it is stored afterwards.
     float dl[2] = {0, 0}, dr[2] = {0, 0};
     for (int s = 0; s < 2; ++s)
-        if (isProcessed(s))
+        if (isHeard(s))
             conv::dot256(sets[s]->directL.data(), sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS],
                          v, dl[s], dr[s]);
     const float* l[2] = {&dl[0], &dl[1]};
@@ -43,8 +43,9 @@ void Reverb::wetRun(const double* x, int32_t m, double* outL, double* outR) {
     float v[SHORT_BLOCK];
     for (int32_t j = 0; j < m; ++j) v[j] = preDelayStep(x[j]);
     // The direct taps for the whole run, over the 255 samples before it and the run itself
-    // (padded to whole vectors). A set processed at the run's start is processed through it
-    // or stops within it; none starts.
+    // (padded to whole vectors). A set heard at the run's start is heard through it or
+    // stops within it. One starts only with the run's last sample, where the crossfade
+    // gives it no weight.
     const int32_t padded = (m + 7) & ~7;
     float line[DIRECT_TAPS - 1 + SHORT_BLOCK];
     std::copy_n(&directHist[size_t(directPos) + 1], DIRECT_TAPS - 1, line);
@@ -52,7 +53,7 @@ void Reverb::wetRun(const double* x, int32_t m, double* outL, double* outR) {
     std::fill(line + DIRECT_TAPS - 1 + m, line + DIRECT_TAPS - 1 + padded, 0.0f);
     float dl[2][SHORT_BLOCK], dr[2][SHORT_BLOCK];
     for (int s = 0; s < 2; ++s)
-        if (isProcessed(s))
+        if (isHeard(s))
             conv::firBlock(sets[s]->directL.data(), sets[s]->directR.data(), line + DIRECT_TAPS - 1, padded, dl[s],
                            dr[s]);
     const float* l[2] = {dl[0], dl[1]};
@@ -64,14 +65,14 @@ void Reverb::wetRun(const double* x, int32_t m, double* outL, double* outR) {
 // partitions' outputs, the histories, the block's end, the crossfade and the bass cut.
 void Reverb::afterDirect(const float* v, const float* const dl[2], const float* const dr[2], int32_t m, double* outL,
                          double* outR) {
-    // Each set's output for the run, for every set processed at its start (one that stops
-    // within it is not read after it stops). A set not processed is silent.
+    // Each set's output for the run, for every set heard at its start (one that stops
+    // within it is not read after it stops). A set not heard is silent.
     float o[2][2][SHORT_BLOCK];  // [set][channel][sample]
     for (int s = 0; s < 2; ++s) {
-        const bool processed = isProcessed(s);
+        const bool heard = isHeard(s);
         for (int c = 0; c < 2; ++c) {
             float* y = o[s][c];
-            if (!processed) {
+            if (!heard) {
                 std::fill_n(y, m, 0.0f);
                 continue;
             }
@@ -97,16 +98,8 @@ void Reverb::afterDirect(const float* v, const float* const dl[2], const float* 
     blockPos += m;
 
     for (int32_t j = 0; j < m; ++j) {
-        if (endsBlock && j == m - 1) {
-            const bool processed[2] = {isProcessed(0), isProcessed(1)};
-            blockEnd(processed);
-            // A cycle ended with this sample: once every tier plays the incoming set's own
-            // output, the crossfade starts, with this very sample.
-            if (fadeWaiting && cycleStep == 0 && incomingReady()) {
-                fadeWaiting = false;
-                fading = true;
-            }
-        }
+        // A cycle that ends with this sample may start the crossfade, with this very sample.
+        if (endsBlock && j == m - 1) blockEnd();
         const int a = activeSet;
         double y[2] = {o[a][0][j], o[a][1][j]};
         if (fading) {
@@ -134,8 +127,17 @@ void Reverb::afterDirect(const float* v, const float* const dl[2], const float* 
     }
 }
 
-void Reverb::blockEnd(const bool processed[2]) {
+void Reverb::blockEnd() {
     blockPos = 0;
+    const bool prepared[2] = {isPrepared(0), isPrepared(1)};
+    for (int32_t t = 0; t < tailTiers; ++t) tails[t].blockEnd(sets, prepared);
+    if (++cycleStep == CYCLE_BLOCKS) cycleStep = 0;
+    // Once every tier plays the incoming set's own output, at a cycle's end, the crossfade
+    // starts; the incoming set's short partitions then run from this block on.
+    if (fadeWaiting && cycleStep == 0 && incomingReady()) {
+        fadeWaiting = false;
+        fading = true;
+    }
 
     // Short stage: the window of the last two blocks enters the ring (which runs
     // backwards, so slot shortFdlPos + p holds the spectrum of p blocks ago).
@@ -147,7 +149,7 @@ void Reverb::blockEnd(const bool processed[2]) {
     conv::unpackReal(shortWork.data(), SHORT_BLOCK, shortFft.tw.data(), 0, SHORT_FDL_BINS,
                      &shortFdl[size_t(shortFdlPos) * SHORT_FDL_BINS]);
     for (int s = 0; s < 2; ++s) {
-        if (!processed[s]) continue;
+        if (!isHeard(s)) continue;
         const cfloat* x[SHORT_PARTS];
         const cfloat* h[SHORT_PARTS];
         for (int32_t p = 0; p < SHORT_PARTS; ++p) {
@@ -166,9 +168,6 @@ void Reverb::blockEnd(const bool processed[2]) {
         }
     }
     std::copy(shortIn.begin() + SHORT_BLOCK, shortIn.end(), shortIn.begin());
-
-    for (int32_t t = 0; t < tailTiers; ++t) tails[t].blockEnd(sets, processed);
-    if (++cycleStep == CYCLE_BLOCKS) cycleStep = 0;
 }
 
 bool Reverb::incomingReady() const {
