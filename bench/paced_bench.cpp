@@ -3,8 +3,8 @@
 // host) running through unrelated memory, which evicts our data from the caches. Per call
 // the calling thread's CPU time of the process call, at blocks of 64, 256 and 1024, beside
 // the same calls run back to back and paced with nothing between them (what the pacing
-// alone costs: the core idles, other work runs on it); then through twenty decay changes
-// at block 256, paced with the others between.
+// alone costs: the core idles, other work runs on it); then through rounds of twenty decay
+// changes at block 256, paced with the others between.
 //   bench_paced [MB streamed between blocks, default 4] [seconds per round, default 4]
 //               [rounds, default 3]
 #include <algorithm>
@@ -102,12 +102,14 @@ public:
         return f;
     }
 
-    // Twenty changes to decays not yet cached, each at a random moment, paced as above:
-    // the steady calls before each and the calls from each event to the end of its crossfade.
+    // Twenty changes to decays not yet cached (round `round` of them: decays of their own),
+    // each at a random moment, paced as above: the steady calls before each and the calls
+    // from each event to the end of its crossfade.
     // Each call from an event on is also filed by the engine's state at its start: 0 while
     // the response is made (the worker settles and synthesises), 1 while the incoming set
     // prepares and waits for the cycle's end, 2 during the crossfade.
-    void changes(Figures& steady, Figures& during, std::vector<double>& toFade, std::vector<double> byState[3]) {
+    void changes(int round, Figures& steady, Figures& during, std::vector<double>& toFade,
+                 std::vector<double> byState[3]) {
         const auto period = std::chrono::nanoseconds(int64_t(1e9 * block_ / 48000.0));
         std::mt19937 gen(7);
         std::uniform_int_distribution<int> phase(64, 191);
@@ -122,7 +124,7 @@ public:
                 pace();
             }
             InputEvents ev;
-            ev.value(P_DECAY, 1.07 + 0.131 * change);
+            ev.value(P_DECAY, 1.07 + 0.131 * change + 0.02 * round);
             const auto t0 = Clock::now();
             bool faded = false;
             for (int i = 0; i < 8000; ++i) {
@@ -203,14 +205,26 @@ int main(int argc, char** argv) {
     Bench bench(256, evictMb);
     bench.run(1.0, false);
     Figures steady, during;
-    std::vector<double> toFade, byState[3];
-    bench.changes(steady, during, toFade, byState);
-    std::printf("block 256, paced, twenty decay changes to uncached decays\n");
+    std::vector<double> toFade, byState[3], ratios;
+    for (int r = 0; r < rounds; ++r) {
+        Figures roundSteady, roundDuring;
+        bench.changes(r, roundSteady, roundDuring, toFade, byState);
+        ratios.push_back(quantile(roundDuring.calls, 0.999) / quantile(roundSteady.calls, 0.5));
+        steady.calls.insert(steady.calls.end(), roundSteady.calls.begin(), roundSteady.calls.end());
+        during.calls.insert(during.calls.end(), roundDuring.calls.begin(), roundDuring.calls.end());
+        steady.seconds += roundSteady.seconds;
+        during.seconds += roundDuring.seconds;
+    }
+    std::printf("block 256, paced, %d rounds of twenty decay changes to uncached decays\n", rounds);
     row("steady", steady);
     row("from event to crossfade end", during);
     std::printf("  p99.9 through changes / steady median: %.2f   max / steady median: %.2f\n",
                 quantile(during.calls, 0.999) / quantile(steady.calls, 0.5),
                 *std::max_element(during.calls.begin(), during.calls.end()) / quantile(steady.calls, 0.5));
+    // A single stall of the machine moves a round's p99.9: the median of the rounds is the
+    // steadier figure.
+    std::printf("  the same per round: median %.2f, %.2f .. %.2f\n", quantile(ratios, 0.5),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("  decay event to crossfade start: median %.0f ms, max %.0f ms\n", quantile(toFade, 0.5),
                 *std::max_element(toFade.begin(), toFade.end()));
     const char* states[3] = {"response being made", "incoming set preparing", "crossfade"};
