@@ -57,6 +57,9 @@ struct TailTier {
     // [audio-thread] Where the current sample goes and where its output is read.
     int32_t inputIndex(int32_t blockPos) const { return gather * block + step * 256 + blockPos; }
     int32_t playIndex(int32_t blockPos) const { return step * 256 + blockPos; }
+    // [audio-thread] Samples from the end of the current block until the output that this
+    // cycle's work makes starts to play (at the cycle's end).
+    int32_t samplesUntilOutput() const { return (blocks - 1 - step) * 256; }
     // [audio-thread] The end of an engine block: this block's share of the work for every
     // set processed; at the cycle's end the next cycle's output.
     void blockEnd(const IRSetPtr sets[2], const bool processed[2]);

@@ -129,8 +129,15 @@ void Reverb::afterDirect(const float* v, const float* const dl[2], const float* 
 
 void Reverb::blockEnd() {
     blockPos = 0;
-    const bool prepared[2] = {isPrepared(0), isPrepared(1)};
-    for (int32_t t = 0; t < tailTiers; ++t) tails[t].blockEnd(sets, prepared);
+    // In a crossfade the outgoing set is heard for `outgoingLeft` more samples after this
+    // block. A tier's work in a cycle plays from the cycle's end on: once the crossfade is
+    // over by then, the outgoing set's share of the cycle is left undone.
+    const int32_t outgoingLeft = fading ? fadeLen - fadePos - 1 : 0;
+    for (int32_t t = 0; t < tailTiers; ++t) {
+        bool run[2] = {isPrepared(0), isPrepared(1)};
+        if (fading && outgoingLeft <= tails[t].samplesUntilOutput()) run[activeSet] = false;
+        tails[t].blockEnd(sets, run);
+    }
     if (++cycleStep == CYCLE_BLOCKS) cycleStep = 0;
     // Once every tier plays the incoming set's own output, at a cycle's end, the crossfade
     // starts; the incoming set's short partitions then run from this block on.

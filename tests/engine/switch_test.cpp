@@ -86,28 +86,37 @@ TEST(Switch, crossfade_starts_at_the_first_cycle_end_with_the_tail_ready_and_las
 }
 
 TEST(Switch, equal_sets_leave_the_output_unchanged) {
-    auto a = engineWithIR(2000, [](int k) { return std::sin(k * 0.01f) * std::exp(-k * 1e-3f); },
-                          [](int k) { return std::cos(k * 0.013f) * std::exp(-k * 1e-3f); });
-    auto b = engineWithIR(2000, [](int k) { return std::sin(k * 0.01f) * std::exp(-k * 1e-3f); },
-                          [](int k) { return std::cos(k * 0.013f) * std::exp(-k * 1e-3f); });
-    const std::vector<float> x = noise(14000, 9);
-    std::vector<float> la(64), ra(64), lb(64), rb(64);
-    bool switched = false;
-    for (size_t i = 0; i + 64 <= x.size(); i += 64) {
-        if (i == 64) {  // b receives the same IR again through the pending slot and switches to it
-            b->pendingSet = setWithIR(*b, [](int k) { return std::sin(k * 0.01f) * std::exp(-float(k) * 1e-3f); },
-                                      [](int k) { return std::cos(k * 0.013f) * std::exp(-float(k) * 1e-3f); });
-            b->pending = true;
+    // At 2 kHz the crossfade (200 samples) ends within a block; at 48 kHz it (4800 samples)
+    // runs past the end of a 4096-sample cycle, and a response that decays slowly keeps
+    // the second tier's share (from sample 32768 on) well above the tolerance.
+    struct Case {
+        double rate;
+        size_t samples;
+        float amplitude, decayPerSample;
+    } cases[] = {{2000, 14000, 1.0f, 1e-3f}, {48000, 90000, 0.004f, 1e-5f}};
+    for (const Case& c : cases) {
+        auto left = [c](int k) { return c.amplitude * std::sin(k * 0.01f) * std::exp(-float(k) * c.decayPerSample); };
+        auto right = [c](int k) { return c.amplitude * std::cos(k * 0.013f) * std::exp(-float(k) * c.decayPerSample); };
+        auto a = engineWithIR(c.rate, left, right);
+        auto b = engineWithIR(c.rate, left, right);
+        const std::vector<float> x = noise(c.samples, 9);
+        std::vector<float> la(64), ra(64), lb(64), rb(64);
+        bool switched = false;
+        for (size_t i = 0; i + 64 <= x.size(); i += 64) {
+            if (i == 64) {  // b receives the same IR again through the pending slot and switches to it
+                b->pendingSet = setWithIR(*b, left, right);
+                b->pending = true;
+            }
+            a->process(&x[i], nullptr, la.data(), ra.data(), 64, WET);
+            b->process(&x[i], nullptr, lb.data(), rb.data(), 64, WET);
+            for (int j = 0; j < 64; ++j) {
+                ASSERT_NEAR(la[j], lb[j], 1e-5 * (1 + std::fabs(la[j]))) << c.rate << " " << i + j;
+                ASSERT_NEAR(ra[j], rb[j], 1e-5 * (1 + std::fabs(ra[j]))) << c.rate << " " << i + j;
+            }
+            switched |= b->activeSet == 1 && !b->fading;
         }
-        a->process(&x[i], nullptr, la.data(), ra.data(), 64, WET);
-        b->process(&x[i], nullptr, lb.data(), rb.data(), 64, WET);
-        for (int j = 0; j < 64; ++j) {
-            ASSERT_NEAR(la[j], lb[j], 1e-5) << i + j;
-            ASSERT_NEAR(ra[j], rb[j], 1e-5) << i + j;
-        }
-        switched |= b->activeSet == 1;
+        EXPECT_TRUE(switched) << c.rate;
     }
-    EXPECT_TRUE(switched);
 }
 
 TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
