@@ -34,7 +34,14 @@ void Reverb::installPending() {
     sets[g].swap(pendingSet);  // the replaced set waits in pendingSet for the owner to take away
     pending = false;
     setLive[g] = true;
-    for (int32_t t = 0; t < tailTiers; ++t) tails[t].startSet(g);
+    // The crossfade starts once the slowest tier plays the set's output; a faster tier's
+    // work before its last cycle up to then would never be heard.
+    int32_t ready = 0;
+    for (int32_t t = 0; t < tailTiers; ++t) {
+        tails[t].startSet(g);
+        ready = std::max(ready, tails[t].blockEndsUntilPlaying(g));
+    }
+    for (int32_t t = 0; t < tailTiers; ++t) tails[t].deferSet(g, ready);
     fadeWaiting = true;
     fadePos = 0;
     incomingDecay = pendingDecay;

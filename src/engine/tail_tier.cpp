@@ -46,7 +46,7 @@ void TailTier::clear() {
 void TailTier::restart() {
     // Silence everywhere is every set's own output for a silent history.
     for (int s = 0; s < 2; ++s) {
-        cursor[s] = 0;
+        cursor[s] = idleCycles[s] = 0;
         preparing[s] = playing[s] = true;
     }
     step = gather = fdlPos = 0;
@@ -57,6 +57,15 @@ void TailTier::startSet(int s) {
     // It must run every block's share of this cycle in the blocks that are left.
     preparing[s] = blocks <= CATCH_UP * (blocks - step);
     cursor[s] = preparing[s] ? 0 : blocks;
+    idleCycles[s] = 0;
+}
+
+void TailTier::deferSet(int s, int32_t until) {
+    const int32_t cycles = (until - (blocks - step)) / blocks;  // after the current one
+    if (cycles <= 0) return;
+    preparing[s] = false;
+    cursor[s] = blocks;
+    idleCycles[s] = cycles - 1;
 }
 
 void TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
@@ -78,8 +87,10 @@ void TailTier::blockEnd(const IRSetPtr sets[2], const bool processed[2]) {
     step = 0;
     for (int s = 0; s < 2; ++s) {
         playing[s] = preparing[s] && cursor[s] == blocks;
-        cursor[s] = 0;
-        preparing[s] = true;
+        const bool idle = idleCycles[s] > 0;
+        if (idle) --idleCycles[s];
+        cursor[s] = idle ? blocks : 0;
+        preparing[s] = !idle;
     }
     gather = (gather + 1) % 3;
 }

@@ -46,6 +46,7 @@ struct TailTier {
     int32_t cursor[2] = {};            // the next plan block of this cycle the set runs
     bool preparing[2] = {};            // this cycle's tasks for the set started at its start
     bool playing[2] = {};              // the output being played is the set's own
+    int32_t idleCycles[2] = {};        // whole cycles the set sits out after this one
 
     // [main-thread] Sizes everything for a response of `len` samples; history cleared.
     void configure(int t, int32_t len);
@@ -54,6 +55,13 @@ struct TailTier {
     // [audio-thread] Set s has become live with the current block: it catches up if it
     // can, and otherwise joins at the next cycle.
     void startSet(int s);
+    // [audio-thread] Engine block ends, this block's included, until set s's own output
+    // first plays, as startSet left it.
+    int32_t blockEndsUntilPlaying(int s) const { return preparing[s] ? blocks - step : 2 * blocks - step; }
+    // [audio-thread] Set s is first heard `until` block ends from now (at a cycle end of
+    // this tier, no sooner than its own output could play): it sits out the cycles before
+    // the one that ends there, whose output would never be heard.
+    void deferSet(int s, int32_t until);
     // [audio-thread] Where the current sample goes and where its output is read.
     int32_t inputIndex(int32_t blockPos) const { return gather * block + step * 256 + blockPos; }
     int32_t playIndex(int32_t blockPos) const { return step * 256 + blockPos; }
