@@ -15,4 +15,4 @@ $render --impulse out/impulse.wav --decay 2.8
 $render --snapshot out/editor.png --decay 2.8 --mix 35 --predelay 15
 echo
 echo "results in $(pwd)/out: demo.wav (the test signal through the reverb), impulse.wav (the plate's response), editor.png (the editor)"
-echo "plug-in: $(pwd)/build/release/src/tarnelplugin/Tarnel9.clap"
+echo "plug-in: $(pwd)/build/release/src/formats/clap/Tarnel9.clap"

@@ -43,7 +43,7 @@ rm -rf "$dist"
 stage=$dist/$name
 debug=$dist/$name-debug
 mkdir -p "$stage" "$debug/Tarnel9.lv2"
-cp "$built/src/tarnelplugin/Tarnel9.clap" "$built/tools/tarnel-render" "$stage/"
+cp "$built/src/formats/clap/Tarnel9.clap" "$built/tools/tarnel-render" "$stage/"
 cp -R "$built/lv2/Tarnel9.lv2" "$stage/"
 cp README.md LICENSE packaging/install.sh "$stage/"
 chmod 0755 "$stage/install.sh" "$stage/tarnel-render"

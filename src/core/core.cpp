@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "../engine/parallel.h"
-#include "../engine/response_cache.h"
+#include "parallel.h"
+#include "response_cache.h"
 
 namespace {
 // The settling time of a moving decay, as the worker's, but counted in audio samples.

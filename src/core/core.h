@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "../engine/reverb.h"
-#include "../engine/setting.h"
-#include "../engine/worker.h"
+#include "reverb.h"
+#include "setting.h"
+#include "worker.h"
 #include "param_table.h"
 
 struct Core {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../engine/c_number.h"
-#include "../engine/loss.h"
+#include "c_number.h"
+#include "loss.h"
 
 static const char* const N_BASS[] = {"0 (off)", "1 (100 Hz)", "2 (200 Hz)", "3 (400 Hz)"};
 

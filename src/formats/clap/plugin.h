@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../clap/clap_abi.h"
+#include "abi/clap_abi.h"
 #include "core.h"
 #include "gestures.h"
 #include "gui_host.h"

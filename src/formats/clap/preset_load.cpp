@@ -1,7 +1,7 @@
 // clap.preset-load: a factory preset chosen in the host's browser, by its load key.
 #include <string>
 
-#include "../clap/clap_presets_abi.h"
+#include "abi/clap_presets_abi.h"
 #include "extensions.h"
 #include "host.h"
 #include "presets.h"

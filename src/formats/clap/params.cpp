@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../engine/c_number.h"
-#include "../engine/loss.h"
+#include "c_number.h"
+#include "loss.h"
 #include "gui_queue.h"
 
 void apply_events(Plugin& p, const clap_input_events_t* in) {

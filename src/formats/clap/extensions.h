@@ -1,7 +1,7 @@
 #pragma once
 
 // The static extension tables, one per CLAP extension, shared by all instances.
-#include "../clap/clap_presets_abi.h"
+#include "abi/clap_presets_abi.h"
 #include "plugin.h"
 
 extern const clap_plugin_params_t EXT_PARAMS;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../engine/c_number.h"
+#include "c_number.h"
 #include "extensions.h"
 #include "host.h"
 #include "params.h"
