@@ -60,7 +60,7 @@ if [ $uninstall = yes ]; then
   exit 0
 fi
 
-for f in Tarnel9.clap Tarnel9.lv2 tarnel-render; do
+for f in Tarnel9.clap Tarnel9Studio.clap Tarnel9.lv2 tarnel-render; do
   [ -e "$here/$f" ] || { echo "install.sh: $here/$f is missing" >&2; exit 1; }
 done
 [ -f "$manifest" ] && remove_installed >/dev/null
@@ -72,19 +72,21 @@ make_dir "$clap_dir"
 make_dir "$lv2_dir"
 make_dir "$bin_dir"
 install -m 0644 "$here/Tarnel9.clap" "$clap_dir/Tarnel9.clap"
+install -m 0644 "$here/Tarnel9Studio.clap" "$clap_dir/Tarnel9Studio.clap"
 rm -rf -- "$lv2_dir/Tarnel9.lv2"
 cp -R "$here/Tarnel9.lv2" "$lv2_dir/Tarnel9.lv2"
 chmod -R u+rwX,go+rX,go-w "$lv2_dir/Tarnel9.lv2"
 install -m 0755 "$here/tarnel-render" "$bin_dir/tarnel-render"
 {
   echo "file $clap_dir/Tarnel9.clap"
+  echo "file $clap_dir/Tarnel9Studio.clap"
   echo "file $lv2_dir/Tarnel9.lv2"
   echo "file $bin_dir/tarnel-render"
 } > "$manifest"
 cp "$dirs_log" "$manifest.dirs"
 
 echo "Tarnel 9 installed:"
-echo "  CLAP  $clap_dir/Tarnel9.clap"
+echo "  CLAP  $clap_dir/Tarnel9.clap and $clap_dir/Tarnel9Studio.clap"
 echo "  LV2   $lv2_dir/Tarnel9.lv2"
 echo "  tool  $bin_dir/tarnel-render"
 case ":${PATH:-}:" in

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the release in dist/:
-#   tarnel9-VERSION-linux-x86_64.tar.gz        the plug-ins, tarnel-render, README,
+#   tarnel9-VERSION-linux-x86_64.tar.gz        both CLAP plug-ins, the LV2 bundle, tarnel-render, README,
 #                                              LICENSE and install.sh
 #   tarnel9-VERSION-linux-x86_64-debug.tar.gz  the binaries' debug information
 #   tarnel9_VERSION_amd64.deb                  the Debian package
@@ -34,7 +34,7 @@ tar -c --exclude=./build --exclude=./dist --exclude=./out --exclude=./.git . | t
 rm -rf "$root/src/build"
 root_run "$root" sh -c "cmake -S /src/tarnel9 -B /src/build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g \
     -DTARNEL_PORTABLE=ON -DTARNEL_TESTS=OFF -DTARNEL_BENCH=OFF >/dev/null &&
-  cmake --build /src/build -j$(nproc) --target Tarnel9 tarnel9_dsp tarnel9_ui tarnel-render >/src/build.log 2>&1" ||
+  cmake --build /src/build -j$(nproc) --target Tarnel9 Tarnel9Studio tarnel9_dsp tarnel9_ui tarnel-render >/src/build.log 2>&1" ||
   { grep -v '^\[' "$root/src/build.log" >&2; echo "the build in the Debian 11 root failed" >&2; exit 1; }
 built=$root/src/build
 
@@ -43,15 +43,15 @@ rm -rf "$dist"
 stage=$dist/$name
 debug=$dist/$name-debug
 mkdir -p "$stage" "$debug/Tarnel9.lv2"
-cp "$built/src/formats/clap/Tarnel9.clap" "$built/tools/tarnel-render" "$stage/"
+cp "$built/src/formats/clap/Tarnel9.clap" "$built/src/formats/clap/Tarnel9Studio.clap" "$built/tools/tarnel-render" "$stage/"
 cp -R "$built/lv2/Tarnel9.lv2" "$stage/"
 cp README.md LICENSE packaging/install.sh "$stage/"
 chmod 0755 "$stage/install.sh" "$stage/tarnel-render"
-chmod 0644 "$stage/Tarnel9.clap" "$stage/Tarnel9.lv2/"*
+chmod 0644 "$stage/Tarnel9.clap" "$stage/Tarnel9Studio.clap" "$stage/Tarnel9.lv2/"*
 
 # Stripped binaries; their debug information beside them in the debug archive, linked
 # by name so that gdb finds it when both are in one folder or under /usr/lib/debug.
-for f in Tarnel9.clap Tarnel9.lv2/tarnel9_dsp.so Tarnel9.lv2/tarnel9_ui.so tarnel-render; do
+for f in Tarnel9.clap Tarnel9Studio.clap Tarnel9.lv2/tarnel9_dsp.so Tarnel9.lv2/tarnel9_ui.so tarnel-render; do
   objcopy --only-keep-debug "$stage/$f" "$debug/$f.debug"
   case $f in
     tarnel-render) strip --remove-section=.comment "$stage/$f" ;;

@@ -105,3 +105,30 @@ TEST(Recovery, a_parked_plate_marks_its_output_constant_and_sound_clears_the_mar
     EXPECT_EQ(p.b.output.constant_mask, 0u);
     EXPECT_NE(p.b.out32(0)[100], 0.0f);
 }
+
+// The output port configured mono: the two channels are halved before they are summed,
+// so samples near the float range's end on both input channels give a finite output.
+TEST(Recovery, a_mono_output_stays_finite_for_the_largest_samples) {
+    Library lib;
+    FakeHost host;
+    Instance inst(lib, host);
+    auto cap = inst.ext<clap_plugin_configurable_audio_ports_t>(CLAP_EXT_CONFIGURABLE_AUDIO_PORTS);
+    clap_audio_port_configuration_request_t mono{false, 0, 1, CLAP_PORT_MONO, nullptr};
+    ASSERT_TRUE(cap->apply_configuration(inst.plugin, &mono, 1));
+    ASSERT_TRUE(inst.plugin->activate(inst.plugin, 48000, 1, FRAMES));
+    ASSERT_TRUE(inst.plugin->start_processing(inst.plugin));
+    InputEvents ev;
+    ev.value(2, 50);
+    ev.value(4, 24);
+    inst.params()->flush(inst.plugin, &ev.list, nullptr);
+    AudioBlock b(2, 1, FRAMES);
+    for (float v : {3e38f, FLT_MAX, -FLT_MAX}) {
+        for (int k = 0; k < 4; ++k) {  // the block with the samples, then the tail
+            for (uint32_t c = 0; c < 2; ++c) std::fill(b.in32(c), b.in32(c) + FRAMES, k == 0 ? v : 0.0f);
+            inst.plugin->process(inst.plugin, &b.process);
+            for (uint32_t i = 0; i < FRAMES; ++i) ASSERT_TRUE(std::isfinite(b.out32(0)[i])) << v << " block " << k;
+        }
+    }
+    inst.plugin->stop_processing(inst.plugin);
+    inst.plugin->deactivate(inst.plugin);
+}

@@ -100,7 +100,7 @@ TEST(Offline, renders_with_decay_changes_repeat_exactly_and_end_as_a_render_at_t
         {"a change during the switch", {{0.5, 3.0}, {1.05, 1.2}}, 1.2},  // 3.0 fades in from about 1.02 s
         {"a change back", {{0.5, 3.0}, {3.0, 2.0}}, 2.0},
     };
-    Library lib;  // one library for every render: its response cache stays
+    Library lib(STUDIO_PATH);  // one library for every render: its response cache stays
     // Every switch has ended 2.4 s after the last change (the settling, two cycles of the
     // longest tier and the crossfade); a second more is compared.
     for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST(Offline, renders_with_decay_changes_repeat_exactly_and_end_as_a_render_at_t
 
 TEST(Offline, predelay_holds_its_setting_from_the_first_sample) {
     // The first response after activation at 25 ms is the 0 ms one, 25 ms later.
-    Library lib;
+    Library lib(STUDIO_PATH);
     const Stereo direct = renderOffline(lib, 2.0, {}, 1.0, false, 0, true);
     const Stereo delayed = renderOffline(lib, 2.0, {}, 1.0, false, 25, true);
     const size_t shift = size_t(std::lround(0.025 * RATE));
@@ -138,7 +138,7 @@ TEST(Offline, predelay_holds_its_setting_from_the_first_sample) {
 }
 
 TEST(Offline, render_extension_takes_both_modes_and_refuses_others) {
-    Library lib;
+    Library lib(STUDIO_PATH);
     FakeHost host;
     Instance inst(lib, host);
     auto render = inst.ext<clap_plugin_render_t>("clap.render");

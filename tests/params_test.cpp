@@ -1,4 +1,5 @@
-// The five parameters through the host's params extension.
+// The five parameters through the host's params extension: Tarnel 9's, and where Studio's
+// texts differ, Studio's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@ using namespace testhost;
 namespace {
 
 struct ParamsFixture : ::testing::Test {
+    explicit ParamsFixture(const char* path = CLASSIC_PATH) : lib(path) {}
     Library lib;
     FakeHost host;
     Instance inst{lib, host};
@@ -31,6 +33,10 @@ const InfoRow INFO[] = {
     {"Mix (%)", 0.0, 100.0, 30.0, CLAP_PARAM_IS_AUTOMATABLE},
     {"Pre-delay (ms)", 0.0, 200.0, 0.0, CLAP_PARAM_IS_AUTOMATABLE},
     {"Output (dB)", -24.0, 24.0, 0.0, CLAP_PARAM_IS_AUTOMATABLE},
+};
+
+struct StudioParams : ParamsFixture {
+    StudioParams() : ParamsFixture(STUDIO_PATH) {}
 };
 
 }  // namespace
@@ -87,17 +93,22 @@ TEST_F(ParamsFixture, display_texts) {
         {3, 12.4, "12 ms"},
         {4, 0, "+0.0 dB"},
         {4, -3.25, "-3.2 dB"},
-        // The band figures describe the decay as shown (1.42), not the value behind it.
-        {0, 1.4242424242424243, "1.42 s at 500 Hz (2.7 s at 125 Hz, 0.59 s at 4 kHz)"},
+        // The band figures come from the value itself, not from the value as shown.
+        {0, 1.4242424242424243, "1.42 s at 500 Hz (2.7 s at 125 Hz, 0.60 s at 4 kHz)"},
+        {0, 1.00099, "1.00 s at 500 Hz (2.0 s at 125 Hz, 0.40 s at 4 kHz)"},
         // Bass cut: clamped before rounding, so huge values name the last step.
         {1, 1e19, "3 (400 Hz)"},
         {1, 1e300, "3 (400 Hz)"},
         {1, -1e300, "0 (off)"},
         {1, std::numeric_limits<double>::infinity(), "3 (400 Hz)"},
+        // A NaN is printed as it is; the bass cut's position is never rounded from it.
+        {0, NAN, "nan s at 500 Hz (7.3 s at 125 Hz, 2.53 s at 4 kHz)"},
+        {1, NAN, "0 (off)"},
+        {2, NAN, "nan %"},
+        {3, NAN, "nan ms"},
+        {4, NAN, "+nan dB"},
     };
     for (const Case& c : cases) EXPECT_EQ(inst.text(c.id, c.value), c.text) << c.id << " " << c.value;
-    for (clap_id id = 0; id < 5; ++id)  // no text names a NaN
-        EXPECT_EQ(inst.text(id, std::numeric_limits<double>::quiet_NaN()), "<false>") << id;
     EXPECT_EQ(inst.text(0, 2.0, 8), "2.00 s ");
     EXPECT_EQ(inst.text(0, 2.0, 1), "");
 }
@@ -128,8 +139,15 @@ TEST_F(ParamsFixture, texts_that_name_no_finite_value_are_refused) {
         }
 }
 
+TEST_F(StudioParams, decay_figures_follow_the_value_as_shown_and_no_text_names_a_nan) {
+    EXPECT_EQ(inst.text(0, 1.4242424242424243), "1.42 s at 500 Hz (2.7 s at 125 Hz, 0.59 s at 4 kHz)");
+    EXPECT_EQ(inst.text(0, 1.00099), "1.00 s at 500 Hz (1.9 s at 125 Hz, 0.40 s at 4 kHz)");
+    EXPECT_EQ(inst.text(0, 2.0), "2.00 s at 500 Hz (3.8 s at 125 Hz, 0.90 s at 4 kHz)");
+    for (clap_id id = 0; id < 5; ++id) EXPECT_EQ(inst.text(id, NAN), "<false>") << id;
+}
+
 // What a host's entry field does: show a value, read the text back, show it again.
-TEST_F(ParamsFixture, every_text_reads_back_to_a_value_with_the_same_text) {
+TEST_F(StudioParams, every_text_reads_back_to_a_value_with_the_same_text) {
     for (clap_id id = 0; id < 5; ++id) {
         const double lo = INFO[id].min, hi = INFO[id].max;
         for (int i = 0; i <= 3000; ++i) {

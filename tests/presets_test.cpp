@@ -23,7 +23,7 @@ const clap_preset_discovery_factory_t* discoveryFactory(Library& lib, const char
 }  // namespace
 
 TEST(Presets, TheProviderListsEveryFactoryPresetOnceWithItsKey) {
-    Library lib;
+    Library lib(STUDIO_PATH);
     for (const char* id : {CLAP_PRESET_DISCOVERY_FACTORY_ID, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT}) {
         const clap_preset_discovery_factory_t* factory = discoveryFactory(lib, id);
         ASSERT_NE(factory, nullptr) << id;
@@ -52,7 +52,7 @@ TEST(Presets, TheProviderListsEveryFactoryPresetOnceWithItsKey) {
             EXPECT_EQ(p.name, PRESETS[i].name);
             EXPECT_EQ(p.key, PRESETS[i].key);
             EXPECT_FALSE(p.description.empty());
-            EXPECT_EQ(p.pluginIds, std::vector<std::string>{std::string("clap:") + pluginId()});
+            EXPECT_EQ(p.pluginIds, std::vector<std::string>{std::string("clap:") + studioPluginId()});
             EXPECT_EQ(p.flags, uint32_t(CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT));
             ++keys[p.key];
         }
@@ -66,7 +66,7 @@ TEST(Presets, TheProviderListsEveryFactoryPresetOnceWithItsKey) {
 }
 
 TEST(Presets, LoadingAPresetSetsThePlateAndKeepsMixAndOutput) {
-    Library lib;
+    Library lib(STUDIO_PATH);
     for (int i = 0; i < PRESET_COUNT; ++i) {
         FakeHost host;
         Instance inst(lib, host);
@@ -92,7 +92,7 @@ TEST(Presets, LoadingAPresetSetsThePlateAndKeepsMixAndOutput) {
 }
 
 TEST(Presets, ABadLocationOrKeyIsRefusedWithAnErrorAndChangesNothing) {
-    Library lib;
+    Library lib(STUDIO_PATH);
     struct Case {
         uint32_t kind;
         const char* location;

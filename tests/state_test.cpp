@@ -157,3 +157,26 @@ TEST_F(StateFixture, a_load_that_changes_values_asks_the_host_to_rescan_them) {
     EXPECT_EQ(inst.value(2), 10);
     EXPECT_EQ(host.rescans.size(), 3u);
 }
+
+// A project moves between the libraries: Tarnel 9's state loads in Studio unchanged, and
+// Studio's (with lines of settings Tarnel 9 does not have, numbered from 5 on) loads in
+// Tarnel 9, which ignores what it does not know. A line whose id is not a number would
+// read as id 0, the decay: Studio's lines always carry numbers.
+TEST_F(StateFixture, states_move_between_tarnel9_and_studio) {
+    set(0, 3.3);
+    set(2, 61.5);
+    set(3, 17);
+    const std::string classicText = save();
+    Library studioLib(STUDIO_PATH);
+    FakeHost studioHost;
+    Instance studio(studioLib, studioHost);
+    InStream in(classicText);
+    ASSERT_TRUE(studio.state()->load(studio.plugin, &in.stream));
+    OutStream out;
+    ASSERT_TRUE(studio.state()->save(studio.plugin, &out.stream));
+    EXPECT_EQ(out.data, classicText);
+
+    ASSERT_TRUE(load(DEFAULT_TEXT));
+    ASSERT_TRUE(load("0=1.5\n1=2\n2=40\n3=20\n4=-6\n5=0.25\n12=7\n17=1e300\n20=steel\n"));
+    EXPECT_EQ(values(), (std::vector<double>{1.5, 2, 40, 20, -6}));
+}

@@ -110,7 +110,7 @@ TEST(Threads, activations_and_a_worker_share_the_response_cache) {
 // left to the worker. Then back to real time.
 TEST(Threads, an_offline_render_begins_while_the_worker_synthesises) {
     FakeHost host;
-    const clap_plugin_t* plugin = createInstance(&host.host);
+    const clap_plugin_t* plugin = createInstance(&host.host, STUDIO_EDITION);  // offline renders are Studio's
     Plugin& p = rec(plugin);
     ASSERT_TRUE(plugin->activate(plugin, 8000, 1, 256));
     ASSERT_TRUE(plugin->start_processing(plugin));

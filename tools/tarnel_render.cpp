@@ -1,5 +1,5 @@
-// tarnel-render: runs audio files through the Tarnel 9 plug-in, loaded through its CLAP
-// entry like any host loads it.
+// tarnel-render: runs audio files through Tarnel 9 Studio (or the plug-in --plugin names),
+// loaded through its CLAP entry like any host loads it.
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,7 +62,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (o.plugin.empty())
-        throw std::runtime_error("Tarnel9.clap not found beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap "
+        throw std::runtime_error("Tarnel9Studio.clap not found beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap "
                                  "or /usr/lib/clap; give --plugin FILE");
     PluginHost host(o.plugin);
     if (o.info) {

@@ -15,7 +15,7 @@ tree=$dist/deb-tree
 rm -rf "$tree"
 mkdir -p "$tree/DEBIAN" "$tree/usr/lib/clap" "$tree/usr/lib/lv2" "$tree/usr/bin" \
   "$tree/usr/share/doc/tarnel9" "$tree/usr/share/man/man1"
-install -m 0644 "$stage/Tarnel9.clap" "$tree/usr/lib/clap/"
+install -m 0644 "$stage/Tarnel9.clap" "$stage/Tarnel9Studio.clap" "$tree/usr/lib/clap/"
 cp -R "$stage/Tarnel9.lv2" "$tree/usr/lib/lv2/"
 install -m 0755 "$stage/tarnel-render" "$tree/usr/bin/"
 install -m 0644 packaging/debian/copyright "$tree/usr/share/doc/tarnel9/"
@@ -38,7 +38,7 @@ mkdir -p "$work/debian"
 printf 'Source: tarnel9\n\nPackage: tarnel9\nArchitecture: amd64\n' > "$work/debian/control"
 mkdir -p "$work/debian/tarnel9/DEBIAN"  # marks the package root for dpkg-shlibdeps
 cp -R "$tree/usr" "$work/debian/tarnel9/"
-depends=$(root_run "$root" sh -c 'cd /src/deb && p=/src/deb/debian/tarnel9/usr && dpkg-shlibdeps -O -e $p/lib/clap/Tarnel9.clap \
+depends=$(root_run "$root" sh -c 'cd /src/deb && p=/src/deb/debian/tarnel9/usr && dpkg-shlibdeps -O -e $p/lib/clap/Tarnel9.clap -e $p/lib/clap/Tarnel9Studio.clap \
     -e $p/lib/lv2/Tarnel9.lv2/tarnel9_dsp.so -e $p/lib/lv2/Tarnel9.lv2/tarnel9_ui.so -e $p/bin/tarnel-render' |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "dpkg-shlibdeps found no dependencies" >&2; exit 1; }

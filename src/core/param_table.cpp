@@ -20,22 +20,22 @@ const ParamDef PD[PARAM_COUNT] = {
     {"Output (dB)", -24.0, 24.0, 0.0, nullptr, 0},
 };
 
-void paramText(int id, double v, char* out, uint32_t capacity) {
+void paramText(int id, double v, char* out, uint32_t capacity, DecayBands bands) {
     using tarnel::printC;
     switch (id) {
         case P_DECAY: {
-            // The band figures describe the decay as shown, so that a text read back by
-            // a host's entry field shows the same text again.
             char shown[400];  // room for the digits of any double
             printC(shown, sizeof shown, "%.2f", v);
-            const tarnel::loss::BandDecays t = tarnel::loss::bandDecays(tarnel::parseC(shown));
+            const double of = bands == DecayBands::AsShown ? tarnel::parseC(shown) : v;
+            const tarnel::loss::BandDecays t = tarnel::loss::bandDecays(of);
             printC(out, capacity, "%s s at 500 Hz (%.1f s at 125 Hz, %.2f s at 4 kHz)", shown, t.t125, t.t4k);
             break;
         }
         case P_BASS: {
-            // Clamped before rounding: huge values name the last step, never overflow.
+            // Clamped before rounding: huge values name the last step, a NaN the first;
+            // lround never sees a value it cannot round.
             const double last = PD[id].valueCount - 1;
-            const long pos = std::lround(v < 0 ? 0 : v > last ? last : v);
+            const long pos = std::lround(!(v >= 0) ? 0 : v > last ? last : v);
             printC(out, capacity, "%s", PD[id].valueNames[pos]);
             break;
         }

@@ -23,8 +23,14 @@ inline double clampToRow(int id, double v) {
     return v;
 }
 
+// How the decay text's band figures (125 Hz, 4 kHz) are worked out.
+enum class DecayBands {
+    OfValue,  // from the value itself
+    AsShown,  // from the value as printed with two decimals: a text read back gives itself
+};
+
 // The display text of a value, cut to the buffer's capacity.
-void paramText(int id, double value, char* out, uint32_t capacity);
+void paramText(int id, double value, char* out, uint32_t capacity, DecayBands bands = DecayBands::AsShown);
 // Parses a display text into `out` (0 when nothing converts); false, with `out` untouched,
 // when the text names a value that is not finite.
 bool paramParse(int id, const char* text, double& out);

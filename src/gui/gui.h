@@ -10,6 +10,20 @@
 
 namespace tarnelgui {
 
+// How the editor's window takes its size; each adapter hands its editor one.
+struct SizingPolicy {
+    // The window takes the size of the host's window and follows it when a toolkit
+    // resizes that window; the panel is fitted and centred in any aspect. Otherwise the
+    // window keeps exactly the size its host sets, and the panel is drawn for its width
+    // from the top left.
+    bool followsHost;
+    // The opening size comes from the host's scale factor or the screen's (Xft.dpi);
+    // otherwise the editor opens 1400 pixels wide.
+    bool scalesToScreen;
+};
+inline constexpr SizingPolicy FIXED_SIZE{false, false};
+inline constexpr SizingPolicy FOLLOWS_HOST{true, true};
+
 // The editor: an X11 child window in the host's window, drawn with cairo. It reaches
 // the instance only through its four callables.
 struct Gui {
@@ -26,6 +40,7 @@ struct Gui {
     int32_t parentW = 0, parentH = 0;  // the host's window's size, when known
     int32_t width = 0, height = 0;
     int32_t originX = 0, originY = 0;
+    SizingPolicy sizing = FOLLOWS_HOST;
     std::function<double(int)> getValue;
     std::function<void(int, double)> setValue;
     std::function<std::string()> statusLine;
@@ -53,7 +68,7 @@ struct Gui {
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
-    // The window is now w x h pixels: the panel's size and place in it.
+    // The window is now w x h pixels: the panel's size and place in it, by `sizing`.
     void fitTo(int32_t w, int32_t h);
     // Paints one whole frame into cr (units: pixels of the window, or of a panel `width`
     // wide when there is no window size).

@@ -40,11 +40,31 @@ double screenScale(Display* d) {
     return scale;
 }
 
+namespace {
+
+// The host's window's size changes reach this connection (its other clients' event masks
+// are their own), and toolkits that wrap the window learn its least and opening size:
+// without a minimum they take the opening size for one and never let the window shrink.
+void followHost(Gui& g, Window parent) {
+    if (parent) XSelectInput(g.display, parent, StructureNotifyMask);
+    XSizeHints hints{};
+    hints.flags = PMinSize | PBaseSize;
+    uint32_t minW = uint32_t(MIN_W), minH = 0;
+    adjustSize(minW, minH);
+    hints.min_width = int(minW);
+    hints.min_height = int(minH);
+    hints.base_width = g.winW;
+    hints.base_height = g.winH;
+    XSetWMNormalHints(g.display, g.window, &hints);
+}
+
+}  // namespace
+
 void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height) {
     // A host window that already has a size of its own (toolkits open it before asking)
     // is the editor's size; a placeholder of a few pixels is not.
     g.parentW = g.parentH = 0;
-    if (parent) {
+    if (parent && g.sizing.followsHost) {
         XWindowAttributes a{};
         if (XGetWindowAttributes(d, parent, &a) && a.width >= 100 && a.height >= 50) {
             width = g.parentW = a.width;
@@ -61,20 +81,7 @@ void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height
     g.window = XCreateWindow(d, parent ? parent : RootWindow(d, DefaultScreen(d)), 0, 0, unsigned(g.winW),
                              unsigned(g.winH), 0, CopyFromParent, InputOutput, CopyFromParent,
                              CWBackPixmap | CWEventMask, &attrs);
-    // The host's window's own size changes reach this connection too (its other clients'
-    // event masks are their own).
-    if (parent) XSelectInput(d, parent, StructureNotifyMask);
-    // Toolkits that wrap the window size their container from these hints: without a
-    // minimum they take the opening size for one and never let the window shrink.
-    XSizeHints hints{};
-    hints.flags = PMinSize | PBaseSize;
-    uint32_t minW = uint32_t(MIN_W), minH = 0;
-    adjustSize(minW, minH);
-    hints.min_width = int(minW);
-    hints.min_height = int(minH);
-    hints.base_width = g.winW;
-    hints.base_height = g.winH;
-    XSetWMNormalHints(d, g.window, &hints);
+    if (g.sizing.followsHost) followHost(g, parent);
     g.surface = cairo_xlib_surface_create(d, g.window, DefaultVisual(d, DefaultScreen(d)), g.winW, g.winH);
     g.loadPanel();
 }

@@ -132,6 +132,7 @@ bool Gui::handle(const XEvent& ev) {
 // window they gave the editor without telling it): the editor fills the host's window and
 // draws the panel at the new size, within the part of it that shows.
 bool Gui::configure(const XConfigureEvent& ev) {
+    if (!sizing.followsHost) return false;  // only its host's set_size changes its size
     if (ev.window == parent && parent) {
         if (ev.width == parentW && ev.height == parentH) return false;
         parentW = ev.width;
@@ -150,7 +151,7 @@ bool Gui::configure(const XConfigureEvent& ev) {
 // A toolkit moved the window into a container of its own (Qt does): that window is the
 // one to follow from now on.
 bool Gui::reparented(const XReparentEvent& ev) {
-    if (ev.window != window || ev.parent == parent) return false;
+    if (!sizing.followsHost || ev.window != window || ev.parent == parent) return false;
     parent = ev.parent;
     XSelectInput(display, parent, StructureNotifyMask);
     parentW = parentH = 0;
@@ -166,12 +167,18 @@ bool Gui::reparented(const XReparentEvent& ev) {
 void Gui::fitTo(int32_t w, int32_t h) {
     winW = std::max(1, w);
     winH = std::max(1, h);
+    const double aspect = HEIGHT_PER_2000 / 2000;
+    if (!sizing.followsHost) {  // the frame spans the window's width; below it, background
+        width = winW;
+        height = std::max(1, int32_t(std::lround(width * aspect)));
+        originX = originY = 0;
+        return;
+    }
     // A window larger than the host's window around it shows only that much (a toolkit
     // may keep the window at its first size inside a smaller container).
     const bool parentKnown = parentW >= 50 && parentH >= 20;
     const int32_t shownW = parentKnown ? std::min(winW, parentW) : winW;
     const int32_t shownH = parentKnown ? std::min(winH, parentH) : winH;
-    const double aspect = HEIGHT_PER_2000 / 2000;
     width = std::max(1, int32_t(std::min(double(shownW), std::floor(shownH / aspect + 1e-9))));
     height = std::min(shownH, std::max(1, int32_t(std::lround(width * aspect))));
     originX = (shownW - width) / 2;

@@ -40,10 +40,12 @@ int countingHandler(Display*, XErrorEvent*) {
     return 0;
 }
 
-// A host: its own X connection and top-level window, and one plug-in instance.
+// A host: its own X connection and top-level window, and one plug-in instance (Tarnel 9's
+// unless a test asks for Studio's).
 struct XHost : ::testing::Test {
+    explicit XHost(const Edition& edition = CLASSIC_EDITION) : plugin(createInstance(&fake.host, edition)) {}
     FakeHost fake;
-    const clap_plugin_t* plugin = createInstance(&fake.host);
+    const clap_plugin_t* plugin;
     Plugin& p = rec(plugin);
     Display* hostDisplay = XOpenDisplay(nullptr);
     Window hostWindow = 0;
@@ -100,6 +102,16 @@ struct XHost : ::testing::Test {
         EXT_PARAMS.flush(plugin, nullptr, &out.list);
         return out.summary();
     }
+    // The editor's window as the X server has it.
+    std::pair<int, int> windowSize() {
+        XWindowAttributes a{};
+        XGetWindowAttributes(hostDisplay, p.gui->window, &a);
+        return {a.width, a.height};
+    }
+};
+
+struct StudioXHost : XHost {
+    StudioXHost() : XHost(STUDIO_EDITION) {}
 };
 
 }  // namespace
@@ -160,10 +172,43 @@ TEST_F(XHost, window_lifecycle_and_sizes) {
     EXPECT_EQ(reinterpret_cast<Display*>(p.display), connection);  // kept for a later create
     gui.get_size(plugin, &w, &h);
     EXPECT_EQ(w, 900u);
+    EXPECT_EQ(h, 386u);  // every create sets the height in proportion to the last width
     EXPECT_EQ(hostErrors, 0);
 }
 
-TEST_F(XHost, the_editor_follows_its_window_at_any_size_and_aspect) {
+// Tarnel 9's window is the size its host sets and no other: resizing the host's window
+// leaves it, set_size changes it, and the frame is drawn for its width from the top left.
+TEST_F(XHost, tarnel9_keeps_the_size_its_host_sets_and_ignores_scales) {
+    {
+        ScreenDpi dpi(hostDisplay, 144);  // a desktop at 150 %
+        EXPECT_FALSE(gui.set_scale(plugin, 2.0));
+        open();
+    }
+    uint32_t w = 0, h = 0;
+    gui.get_size(plugin, &w, &h);
+    EXPECT_EQ(w, 1400u);
+    EXPECT_EQ(h, 600u);
+    EXPECT_FALSE(gui.set_scale(plugin, 1.5));
+    XResizeWindow(hostDisplay, hostWindow, 1000, 700);  // the host's toolkit, unannounced
+    for (int i = 0; i < 5; ++i) {
+        deliver();
+        tick();
+    }
+    EXPECT_EQ(windowSize(), std::make_pair(1400, 600));
+    gui.get_size(plugin, &w, &h);
+    EXPECT_EQ(w, 1400u);
+    EXPECT_EQ(h, 600u);
+
+    ASSERT_TRUE(gui.set_size(plugin, 1000, 700));
+    deliver();
+    EXPECT_EQ(windowSize(), std::make_pair(1000, 700));
+    EXPECT_EQ(panelfit::check(hostDisplay, p.gui->window, 1000, 700, panelfit::topLeft(1000)), "");
+    send(pointer::button(ButtonPress, 760, 128, Button4, 1000, panelfit::topLeft(1000).place()), ButtonPressMask);
+    EXPECT_EQ(p.values[P_DECAY].load(), 2.06);
+    EXPECT_EQ(hostErrors, 0);
+}
+
+TEST_F(StudioXHost, the_editor_follows_its_window_at_any_size_and_aspect) {
     open();
     Display* editor = reinterpret_cast<Display*>(p.display);
     double decay = 2.0;
@@ -190,7 +235,7 @@ TEST_F(XHost, the_editor_follows_its_window_at_any_size_and_aspect) {
     EXPECT_EQ(hostErrors, 0);
 }
 
-TEST_F(XHost, the_opening_size_follows_the_screen_and_the_host_scale) {
+TEST_F(StudioXHost, the_opening_size_follows_the_screen_and_the_host_scale) {
     uint32_t w = 0, h = 0;
     {
         ScreenDpi dpi(hostDisplay, 144);  // a desktop at 150 %
@@ -258,8 +303,9 @@ TEST_F(XHost, destroying_the_editor_mid_drag_ends_the_gesture) {
 
 TEST_F(XHost, an_idle_editor_draws_nothing_and_an_expose_draws) {
     open();
-    EXPECT_EQ(p.feed.text, "CPU \u2014 \u00b7 \u2014 Hz");  // published on the first tick; not active
-    EXPECT_EQ(p.feed.key, " \u00b7 \u2014 Hz");
+    // Published on the first tick; the rate is the one an instance starts with.
+    EXPECT_EQ(p.feed.text, "CPU 0.0 % of one core \u00b7 48000 Hz");
+    EXPECT_EQ(p.feed.key, " \u00b7 48000 Hz");
     for (int i = 0; i < 40; ++i) tick();  // let the needle and the status settle
     const int64_t frames = p.gui->framesPresented;
     for (int i = 0; i < 5; ++i) tick();
@@ -271,6 +317,13 @@ TEST_F(XHost, an_idle_editor_draws_nothing_and_an_expose_draws) {
     p.values[P_MIX].store(55);  // a value change shows on the next tick
     tick();
     EXPECT_EQ(p.gui->framesPresented, frames + 2);
+}
+
+// Studio shows no figures that look like measurements before the engine runs.
+TEST_F(StudioXHost, the_status_line_shows_dashes_before_activation) {
+    open();
+    EXPECT_EQ(p.feed.text, "CPU \u2014 \u00b7 \u2014 Hz");
+    EXPECT_EQ(p.feed.key, " \u00b7 \u2014 Hz");
 }
 
 TEST_F(XHost, the_host_destroying_its_window_first) {
@@ -322,18 +375,48 @@ TEST(Obx, nested_guards_install_once_and_keep_a_foreign_handler) {
     EXPECT_EQ(XSetErrorHandler(nullptr), countingHandler);
 }
 
-TEST(PluginGui, through_the_built_library) {
-    Library lib;
-    FakeHost host;
-    Instance inst(lib, host);
-    auto g = inst.ext<clap_plugin_gui_t>("clap.gui");
-    ASSERT_NE(g, nullptr);
-    ASSERT_NE(inst.ext<clap_plugin_timer_support_t>("clap.timer-support"), nullptr);
-    ASSERT_TRUE(g->create(inst.plugin, "x11", false));
-    clap_window_t root{"x11", {}};
-    root.x11 = 0;
-    EXPECT_TRUE(g->set_parent(inst.plugin, &root));
-    EXPECT_TRUE(g->show(inst.plugin));
-    inst.ext<clap_plugin_timer_support_t>("clap.timer-support")->on_timer(inst.plugin, 0);
-    g->destroy(inst.plugin);
+// Both libraries as a host opens their editors in a window of its own size: Tarnel 9's
+// is the size it reports and ignores the scale; Studio's takes the scale and the window.
+TEST(PluginGui, through_the_built_libraries) {
+    struct Case {
+        const char* path;
+        bool takesScale;
+        int openW, openH;  // the editor's window in a 1000 x 500 host window
+    } cases[] = {{CLASSIC_PATH, false, 1400, 600}, {STUDIO_PATH, true, 1000, 500}};
+    Display* hostDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(hostDisplay, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Library lib(c.path);
+        FakeHost host;
+        Instance inst(lib, host);
+        auto g = inst.ext<clap_plugin_gui_t>("clap.gui");
+        auto timer = inst.ext<clap_plugin_timer_support_t>("clap.timer-support");
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(g->create(inst.plugin, "x11", false));
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(g->get_size(inst.plugin, &w, &h));
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(1400u, 600u));
+        EXPECT_EQ(g->set_scale(inst.plugin, 1.0), c.takesScale);
+        const Window hostWindow =
+            XCreateSimpleWindow(hostDisplay, DefaultRootWindow(hostDisplay), 0, 0, 1000, 500, 0, 0, 0);
+        XSync(hostDisplay, False);
+        clap_window_t parent{"x11", {}};
+        parent.x11 = hostWindow;
+        EXPECT_TRUE(g->set_parent(inst.plugin, &parent));
+        EXPECT_TRUE(g->show(inst.plugin));
+        timer->on_timer(inst.plugin, 0);
+        Window root = 0, childParent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(hostDisplay, hostWindow, &root, &childParent, &children, &count);
+        ASSERT_EQ(count, 1u);
+        XWindowAttributes a{};
+        XGetWindowAttributes(hostDisplay, children[0], &a);
+        XFree(children);
+        EXPECT_EQ(std::make_pair(a.width, a.height), std::make_pair(c.openW, c.openH));
+        g->destroy(inst.plugin);
+        XDestroyWindow(hostDisplay, hostWindow);
+    }
+    XCloseDisplay(hostDisplay);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// What a window of any size should show: the panel as large as fits with its proportions
-// kept, centred on the background colour. Checked on the window's pixels.
+// What a window of any size should show: Studio's editor fits the panel as large as it
+// can with its proportions kept, centred on the background colour; Tarnel 9's draws it
+// for the window's width from the top left. Checked on the window's pixels.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -27,11 +28,12 @@ inline Fit expected(int w, int h) {
     return {width, height, (w - width) / 2, (h - height) / 2};
 }
 
-// Empty when the window shows the panel where `expected` puts it: the graph band's colour
-// just inside its lower corners, the background just outside its edges where there is a
-// margin. Otherwise what is wrong.
-inline std::string check(Display* d, Window window, int w, int h) {
-    const Fit f = expected(w, h);
+inline Fit topLeft(int w) { return {w, int(std::lround(w * ASPECT)), 0, 0}; }
+
+// Empty when the window shows the panel at `f`: the graph band's colour just inside its
+// lower corners, the background just outside its edges where there is a margin.
+// Otherwise what is wrong.
+inline std::string check(Display* d, Window window, int w, int h, const Fit& f) {
     XImage* img = XGetImage(d, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
     if (!img) return "no image";
     std::string wrong;
@@ -50,12 +52,13 @@ inline std::string check(Display* d, Window window, int w, int h) {
         expect(f.originX - 2, f.originY + f.height / 2, BACKGROUND, "left margin");
         expect(f.originX + f.width + 1, f.originY + f.height / 2, BACKGROUND, "right margin");
     }
-    if (f.originY >= 3) {
-        expect(f.originX + f.width / 2, f.originY - 2, BACKGROUND, "top margin");
+    if (f.originY >= 3) expect(f.originX + f.width / 2, f.originY - 2, BACKGROUND, "top margin");
+    if (h - f.originY - f.height >= 3)
         expect(f.originX + f.width / 2, f.originY + f.height + 1, BACKGROUND, "bottom margin");
-    }
     XDestroyImage(img);
     return wrong;
 }
+
+inline std::string check(Display* d, Window window, int w, int h) { return check(d, window, w, h, expected(w, h)); }
 
 }  // namespace panelfit

@@ -84,9 +84,12 @@ const clap_plugin_factory_t* Library::factory() const {
 }
 
 const char* pluginId() { return "com.orbwell.tarnel9"; }
+const char* studioPluginId() { return "com.orbwell.tarnel9-studio"; }
 
 Instance::Instance(Library& lib, FakeHost& host) {
-    plugin = lib.factory()->create_plugin(lib.factory(), &host.host, pluginId());
+    const clap_plugin_descriptor_t* desc = lib.factory()->get_plugin_descriptor(lib.factory(), 0);
+    if (!desc) throw std::runtime_error("no descriptor");
+    plugin = lib.factory()->create_plugin(lib.factory(), &host.host, desc->id);
     if (!plugin || !plugin->init(plugin)) throw std::runtime_error("create_plugin failed");
 }
 

@@ -33,10 +33,14 @@ struct FakeHost {
     std::vector<std::string> presetsLoaded;  // the key of each preset-load loaded call
 };
 
-// The built .clap, opened with dlopen and initialised through its entry.
+// The two built libraries: Tarnel 9 and Tarnel 9 Studio.
+inline const char* const CLASSIC_PATH = TARNEL_CLAP_PATH;
+inline const char* const STUDIO_PATH = TARNEL_STUDIO_CLAP_PATH;
+
+// A built .clap, opened with dlopen and initialised through its entry.
 class Library {
 public:
-    explicit Library(const std::string& path = TARNEL_CLAP_PATH);
+    explicit Library(const std::string& path = CLASSIC_PATH);
     ~Library();
     const clap_plugin_entry_t* entry() const { return entry_; }
     const clap_plugin_factory_t* factory() const;
@@ -46,9 +50,11 @@ private:
     const clap_plugin_entry_t* entry_ = nullptr;
 };
 
+// Tarnel 9's plug-in id, and Studio's.
 const char* pluginId();
+const char* studioPluginId();
 
-// One plug-in instance, destroyed with the object.
+// One instance of the library's plug-in (by its descriptor's id), destroyed with the object.
 class Instance {
 public:
     explicit Instance(Library& lib, FakeHost& host);

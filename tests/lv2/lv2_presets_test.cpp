@@ -85,10 +85,10 @@ std::map<std::string, Values> lv2Presets(const char* pluginUri, PortLayout layou
     return out;
 }
 
-// The CLAP plug-in's presets: each preset listed by its provider, loaded by its key into
+// Studio's CLAP presets: each preset listed by its provider, loaded by its key into
 // an instance whose mix and output were set first; name -> the plate's three values.
 std::map<std::string, Values> clapPresets() {
-    testhost::Library lib;
+    testhost::Library lib(testhost::STUDIO_PATH);
     testhost::Indexer indexer;
     EXPECT_TRUE(testhost::crawlPresets(lib.entry(), CLAP_PRESET_DISCOVERY_FACTORY_ID, indexer));
     std::map<std::string, Values> out;

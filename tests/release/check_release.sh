@@ -43,6 +43,7 @@ echo "-- symbols"
 tar -xzf "$dist/$name.tar.gz" -C "$work"
 rel=$work/$name
 tests/release/check_symbols.sh $floor "$rel/Tarnel9.clap" clap_entry
+tests/release/check_symbols.sh $floor "$rel/Tarnel9Studio.clap" clap_entry
 tests/release/check_symbols.sh $floor "$rel/Tarnel9.lv2/tarnel9_dsp.so" lv2_descriptor
 tests/release/check_symbols.sh $floor "$rel/Tarnel9.lv2/tarnel9_ui.so" lv2ui_descriptor
 tests/release/check_symbols.sh $floor "$rel/tarnel-render"
@@ -65,8 +66,9 @@ compare_outputs() {  # folder, label
   local d=$1
   "$check" diff "$d/lv2.wav" "$ref/lv2.wav" $tolerance | sed "s/^/  $2 LV2 stereo in: /"
   "$check" diff "$d/lv2mono.wav" "$ref/lv2mono.wav" $tolerance | sed "s/^/  $2 LV2 mono in: /"
-  "$check" diff "$d/clap.wav" "$ref/clap.wav" $tolerance | sed "s/^/  $2 CLAP: /"
-  rm -f "$d/lv2.wav" "$d/lv2mono.wav" "$d/clap.wav"
+  "$check" diff "$d/clap.wav" "$ref/clap.wav" $tolerance | sed "s/^/  $2 CLAP, Studio: /"
+  "$check" diff "$d/clap9.wav" "$ref/clap.wav" $tolerance | sed "s/^/  $2 CLAP, Tarnel 9: /"
+  rm -f "$d/lv2.wav" "$d/lv2mono.wav" "$d/clap.wav" "$d/clap9.wav"
 }
 
 # The script the user-side checks run, inside whichever system: install, run, uninstall.
@@ -79,15 +81,19 @@ find "$HOME" -path "$d" -prune -o -print | sort > "$d/home.before"
 if [ "$mode" = tarball ]; then
   mkdir -p "$d/unpacked" && tar -xzf "$d/release.tar.gz" -C "$d/unpacked"
   "$d"/unpacked/*/install.sh --user > "$d/install.log"
-  lv2=$HOME/.lv2 render=$HOME/.local/bin/tarnel-render
-  [ -f "$HOME/.clap/Tarnel9.clap" ] || { echo "no ~/.clap/Tarnel9.clap after install.sh"; exit 1; }
+  lv2=$HOME/.lv2 render=$HOME/.local/bin/tarnel-render clap=$HOME/.clap
+  for f in Tarnel9.clap Tarnel9Studio.clap; do
+    [ -f "$clap/$f" ] || { echo "no ~/.clap/$f after install.sh"; exit 1; }
+  done
 else
-  lv2=/usr/lib/lv2 render=tarnel-render
+  lv2=/usr/lib/lv2 render=tarnel-render clap=/usr/lib/clap
 fi
 LV2_PATH=$lv2 lv2apply -i "$d/in2.wav" -o "$d/lv2.wav" $controls https://orbwell.com/plugins/tarnel9 2>/dev/null
 LV2_PATH=$lv2 lv2apply -i "$d/in1.wav" -o "$d/lv2mono.wav" $controls https://orbwell.com/plugins/tarnel9-mono 2>/dev/null
-# tarnel-render finds the installed plug-in by itself.
+# tarnel-render finds the installed plug-in (Studio) by itself; Tarnel 9 sounds the same.
 "$render" --float --decay 1.5 --bass 1 --mix 50 --predelay 20 "$d/in2.wav" "$d/clap.wav" > /dev/null
+"$render" --plugin "$clap/Tarnel9.clap" --float --decay 1.5 --bass 1 --mix 50 --predelay 20 "$d/in2.wav" \
+  "$d/clap9.wav" > /dev/null
 if [ "$mode" = tarball ]; then
   "$d"/unpacked/*/install.sh --user --uninstall > /dev/null
   rm -rf "$d/unpacked"
@@ -97,7 +103,7 @@ fi
 EOF
 
 deb_removed_cleanly() {  # command prefix to run in the system
-  for p in /usr/lib/clap/Tarnel9.clap /usr/lib/lv2/Tarnel9.lv2 /usr/bin/tarnel-render /usr/share/doc/tarnel9; do
+  for p in /usr/lib/clap/Tarnel9.clap /usr/lib/clap/Tarnel9Studio.clap /usr/lib/lv2/Tarnel9.lv2 /usr/bin/tarnel-render /usr/share/doc/tarnel9; do
     if "$@" test -e $p; then echo "$p is still there after apt-get purge"; return 1; fi
   done
   if "$@" dpkg-query -W tarnel9 >/dev/null 2>&1; then echo "tarnel9 is still known to dpkg"; return 1; fi

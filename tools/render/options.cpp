@@ -25,7 +25,7 @@ const char USAGE[] =
     "  --block N        host block size, 1 .. 65536 (default 256)\n"
     "  --snapshot PNG   draw the editor's frame for these settings into a PNG (no X needed)\n"
     "  --float          write 32-bit float WAV\n"
-    "  --plugin FILE    the .clap to load (default: the one this build made, else Tarnel9.clap\n"
+    "  --plugin FILE    the .clap to load (default: the one this build made, else Tarnel9Studio.clap\n"
     "                   beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap, /usr/lib/clap)\n"
     "  --info           print the plug-in's descriptor and parameters\n"
     "  -o FILE          the output file (same as OUTPUT)\n";

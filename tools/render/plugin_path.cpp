@@ -20,7 +20,7 @@ std::string programDir() {
 }  // namespace
 
 std::string findDefaultPlugin(const std::string& builtPath) {
-    const char* const NAME = "/Tarnel9.clap";
+    const char* const NAME = "/Tarnel9Studio.clap";
     std::vector<std::string> candidates{builtPath};
     const std::string dir = programDir();
     if (!dir.empty()) {

@@ -45,6 +45,12 @@ void drawProgress(long done, long total) {
     if (done >= total) std::fprintf(stderr, "\n");
 }
 
+bool hasDecayChange(const std::vector<ParamChange>& changes) {
+    for (const ParamChange& c : changes)
+        if (c.id == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 Audio render(PluginHost& host, const Audio& input, int block, bool progress, const std::vector<ParamChange>& changes) {
@@ -54,7 +60,12 @@ Audio render(PluginHost& host, const Audio& input, int block, bool progress, con
                                  " channels");
     // Offline: a decay change is settled where it happens in the audio, not when a
     // background thread gets to it.
-    if (auto renderExt = host.ext<clap_plugin_render_t>(CLAP_EXT_RENDER)) renderExt->set(p, CLAP_RENDER_OFFLINE);
+    if (auto renderExt = host.ext<clap_plugin_render_t>(CLAP_EXT_RENDER))
+        renderExt->set(p, CLAP_RENDER_OFFLINE);
+    else if (hasDecayChange(changes))
+        std::fprintf(stderr, "tarnel-render: %s has no render extension: a decay change lands when its new "
+                             "response is ready, so renders may differ from run to run\n",
+                     host.descriptor()->name);
     if (!p->activate(p, input.rate, 1, uint32_t(block)))
         throw std::runtime_error("the plug-in cannot run at " + std::to_string(long(input.rate)) + " Hz");
     auto tail = host.ext<clap_plugin_tail_t>(CLAP_EXT_TAIL);

@@ -66,10 +66,14 @@ bool g_create(const clap_plugin_t* plugin, const char* api, bool floating) {
         }
         if (!p.gui) {
             p.gui = new Gui;
+            p.gui->sizing = p.edition->editorSizing;
             bindCallables(p, *p.gui);
             p.gui->needleDecay = p.gui->plateDecay = p.currentDecay.load();
         }
-        if (!p.guiSized) defaultSize(p);
+        if (!p.edition->editorSizing.scalesToScreen)
+            p.guiH = p.guiW * tarnelgui::HEIGHT_PER_2000 / 2000;  // the last width the host set, in proportion
+        else if (!p.guiSized)
+            defaultSize(p);
     } catch (...) {
         return false;
     }
@@ -95,11 +99,11 @@ void g_destroy(const clap_plugin_t* plugin) {
     }
 }
 
-// [main-thread] X11 windows are sized in real pixels: the host's scale factor sets the
-// opening size (until the host sets one itself).
+// [main-thread] X11 windows are sized in real pixels: where the editor scales to the
+// screen, the host's scale factor sets the opening size (until the host sets one itself).
 bool g_set_scale(const clap_plugin_t* plugin, double scale) {
-    if (!(scale > 0 && scale < 100)) return false;
     Plugin& p = rec(plugin);
+    if (!p.edition->editorSizing.scalesToScreen || !(scale > 0 && scale < 100)) return false;
     obx::Guard guard;
     std::lock_guard<std::recursive_mutex> lock(p.guiMutex);
     p.guiScale = scale;

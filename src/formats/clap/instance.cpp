@@ -35,41 +35,23 @@ void pl_destroy(const clap_plugin_t* plugin) {
     delete p;
 }
 
-struct ExtEntry {
-    const char* id;
-    const void* table;
-};
-
-const ExtEntry EXTENSIONS[] = {
-    {CLAP_EXT_GUI, &EXT_GUI},
-    {CLAP_EXT_TIMER_SUPPORT, &EXT_TIMER},
-    {CLAP_EXT_LATENCY, &EXT_LATENCY},
-    {CLAP_EXT_TAIL, &EXT_TAIL},
-    {CLAP_EXT_PARAMS, &EXT_PARAMS},
-    {CLAP_EXT_AUDIO_PORTS, &EXT_PORTS},
-    {CLAP_EXT_CONFIGURABLE_AUDIO_PORTS, &EXT_CAP},
-    {CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT, &EXT_CAP},
-    {CLAP_EXT_STATE, &EXT_STATE},
-    {CLAP_EXT_RENDER, &EXT_RENDER},
-    {CLAP_EXT_PRESET_LOAD, &EXT_PRESET_LOAD},
-    {CLAP_EXT_PRESET_LOAD_COMPAT, &EXT_PRESET_LOAD},
-};
-
 // [thread-safe]
-const void* pl_ext(const clap_plugin_t*, const char* id) {
+const void* pl_ext(const clap_plugin_t* plugin, const char* id) {
     if (!id) return nullptr;
-    for (const ExtEntry& e : EXTENSIONS)
-        if (std::strcmp(id, e.id) == 0) return e.table;
+    const Edition& edition = *rec(plugin).edition;
+    for (size_t i = 0; i < edition.extensionCount; ++i)
+        if (std::strcmp(id, edition.extensions[i].id) == 0) return edition.extensions[i].table;
     return nullptr;
 }
 
 }  // namespace
 
-const clap_plugin_t* createInstance(const clap_host_t* host) {
+const clap_plugin_t* createInstance(const clap_host_t* host, const Edition& edition) {
     Plugin* p = new (std::nothrow) Plugin;
     if (!p) return nullptr;
     p->host = host;
-    p->plugin = {&DESC,    p,        pl_init, pl_destroy,  pl_activate, pl_deactivate,
-                 pl_start, pl_stop,  pl_reset, pl_process, pl_ext,      pl_main};
+    p->edition = &edition;
+    p->plugin = {edition.descriptor, p,       pl_init,    pl_destroy, pl_activate, pl_deactivate,
+                 pl_start,           pl_stop, pl_reset,   pl_process, pl_ext,      pl_main};
     return &p->plugin;
 }

@@ -55,9 +55,10 @@ bool par_value(const clap_plugin_t* plugin, clap_id id, double* out) {
 }
 
 // [main-thread]
-bool par_v2t(const clap_plugin_t*, clap_id id, double value, char* out, uint32_t capacity) {
-    if (id >= PARAM_COUNT || std::isnan(value)) return false;  // no text names a NaN
-    paramText(int(id), value, out, capacity);
+bool par_v2t(const clap_plugin_t* plugin, clap_id id, double value, char* out, uint32_t capacity) {
+    const Edition& edition = *rec(plugin).edition;
+    if (id >= PARAM_COUNT || (edition.textRefusesNaN && std::isnan(value))) return false;
+    paramText(int(id), value, out, capacity, edition.decayTextAsShown ? DecayBands::AsShown : DecayBands::OfValue);
     return true;
 }
 

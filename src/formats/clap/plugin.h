@@ -10,15 +10,15 @@
 
 #include "abi/clap_abi.h"
 #include "core.h"
+#include "edition.h"
 #include "gestures.h"
 #include "gui_host.h"
 
 struct _XDisplay;
 
-// The plug-in identifier. Hosts store it in their projects: it never changes.
-inline constexpr char PLUGIN_ID[] = "com.orbwell.tarnel9";
-
-extern const clap_plugin_descriptor_t DESC;
+// The plug-in identifiers. Hosts store them in their projects: they never change.
+inline constexpr char CLASSIC_PLUGIN_ID[] = "com.orbwell.tarnel9";
+inline constexpr char STUDIO_PLUGIN_ID[] = "com.orbwell.tarnel9-studio";
 
 // One CLAP instance: the shared core and what CLAP adds to it. Every callback finds it
 // through plugin_data.
@@ -34,6 +34,7 @@ struct Plugin : Core {
     std::atomic<uint32_t> outChannels{2};
     clap_plugin_t plugin{};
     const clap_host_t* host = nullptr;
+    const Edition* edition = &CLASSIC_EDITION;
     tarnelgui::Gui* gui = nullptr;  // owned; freed by the editor teardown
     _XDisplay* display = nullptr;   // the editor's connection, open from the first create to destruction
     clap_id timerId = CLAP_INVALID_ID;
@@ -43,8 +44,10 @@ struct Plugin : Core {
     tarnelgui::GestureFrame gestures;  // the editor's open gesture
     double guiW = 1400;
     double guiH = 0;
-    double guiScale = 0;     // the host's scale factor (set_scale); 0: the screen's
-    bool guiSized = false;   // the host set a size: no more default sizes
+    // Studio's editor: the host's scale factor (set_scale; 0: the screen's), and whether
+    // the host has set a size (then no more default sizes).
+    double guiScale = 0;
+    bool guiSized = false;
     tarnelgui::EngineFeed feed;  // the editor's status line and meter
 };
 
@@ -52,5 +55,5 @@ enum { GUI_VALUE = 0, GUI_BEGIN = 1, GUI_END = 2 };
 
 inline Plugin& rec(const clap_plugin_t* p) { return *static_cast<Plugin*>(p->plugin_data); }
 
-// [main-thread] Allocates an instance with every field at its creation value.
-const clap_plugin_t* createInstance(const clap_host_t* host);
+// [main-thread] Allocates an instance of an edition with every field at its creation value.
+const clap_plugin_t* createInstance(const clap_host_t* host, const Edition& edition = CLASSIC_EDITION);

@@ -10,10 +10,10 @@
 
 namespace {
 
-const char PROVIDER_ID[] = "com.orbwell.tarnel9.factory-presets";
+const char PROVIDER_ID[] = "com.orbwell.tarnel9-studio.factory-presets";
 
 const clap_preset_discovery_provider_descriptor_t PROVIDER_DESC = {
-    TARNEL_CLAP_VERSION, PROVIDER_ID, "Tarnel 9 factory presets", "Orbwell"};
+    TARNEL_CLAP_VERSION, PROVIDER_ID, "Tarnel 9 Studio factory presets", "Orbwell"};
 
 // One provider as created for an indexer: the table itself is static.
 struct Provider {
@@ -29,7 +29,7 @@ bool pdp_init(const clap_preset_discovery_provider_t* p) {
     const clap_preset_discovery_indexer_t* indexer = indexerOf(p);
     if (!indexer || !indexer->declare_location) return false;
     const clap_preset_discovery_location_t location = {CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT,
-                                                       "Tarnel 9 factory presets",
+                                                       "Tarnel 9 Studio factory presets",
                                                        CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr};
     return indexer->declare_location(indexer, &location);
 }
@@ -39,7 +39,7 @@ void pdp_destroy(const clap_preset_discovery_provider_t* p) { delete static_cast
 bool pdp_get_metadata(const clap_preset_discovery_provider_t*, uint32_t kind, const char* location,
                       const clap_preset_discovery_metadata_receiver_t* r) {
     if (!r || kind != CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN || location) return false;
-    const clap_universal_plugin_id_t pluginId = {"clap", PLUGIN_ID};
+    const clap_universal_plugin_id_t pluginId = {"clap", STUDIO_PLUGIN_ID};
     for (const FactoryPreset& preset : PRESETS) {
         if (!r->begin_preset || !r->begin_preset(r, preset.name, preset.key)) break;
         if (r->add_plugin_id) r->add_plugin_id(r, &pluginId);

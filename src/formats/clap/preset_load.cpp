@@ -24,7 +24,7 @@ bool prl_from_location(const clap_plugin_t* plugin, uint32_t kind, const char* l
     if (!preset) {
         if (hostExt && hostExt->on_error) {
             const std::string message = kind != CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN || location
-                                            ? std::string("Tarnel 9's presets are inside the plug-in, not in files")
+                                            ? std::string("Tarnel 9 Studio's presets are inside the plug-in, not in files")
                                             : "no factory preset \"" + std::string(key ? key : "") + "\"";
             hostExt->on_error(p.host, kind, location, key, 0, message.c_str());
         }

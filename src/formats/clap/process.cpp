@@ -55,7 +55,8 @@ bool readInput(const clap_audio_buffer_t& in, uint32_t n, float* l, float* r) {
 template <class T>
 void writeChannels(T* const* out, uint32_t channels, uint32_t n, const float* l, const float* r) {
     if (channels == 1) {
-        for (uint32_t i = 0; i < n; ++i) out[0][i] = T((l[i] + r[i]) * 0.5f);
+        // Each half first: the sum of two samples near the float range's end stays in it.
+        for (uint32_t i = 0; i < n; ++i) out[0][i] = T(l[i] * 0.5f + r[i] * 0.5f);
         return;
     }
     for (uint32_t c = 0; c < channels; ++c) {

@@ -11,8 +11,8 @@ namespace {
 
 // [main-thread, guiMutex held]
 void publishStatus(Plugin& p, tarnelgui::Gui& g) {
-    p.feed.follow(g, p.cpuLoad.load(), p.active.load() ? p.sampleRate : 0, p.idle.load(), coreMeterDecay(p),
-                  coreDamperLit(p));
+    const bool dashes = p.edition->dashesBeforeActivation && !p.active.load();
+    p.feed.follow(g, p.cpuLoad.load(), dashes ? 0 : p.sampleRate, p.idle.load(), coreMeterDecay(p), coreDamperLit(p));
 }
 
 // [main-thread]
@@ -24,8 +24,9 @@ void on_timer(const clap_plugin_t* plugin, clap_id) {
         if (!lock.owns_lock() || !p.gui) return;
         publishStatus(p, *p.gui);
         p.gui->pump();
-        // The host may have resized its window without set_size: the editor followed it.
-        if (p.gui->window) {
+        // The host may have resized its window without set_size: an editor that follows
+        // its host's window took that size.
+        if (p.gui->window && p.gui->sizing.followsHost) {
             p.guiW = p.gui->winW;
             p.guiH = p.gui->winH;
         }

@@ -1,0 +1,30 @@
+#pragma once
+
+// One CLAP adapter, two libraries: Tarnel 9, the classic plate with its five controls,
+// and Tarnel 9 Studio, which adds offline-exact exports, factory presets in the host's
+// browser and an editor that suits HiDPI screens and follows its host's window. An
+// edition is the description of one library; every callback that differs reads it from
+// the instance. At the same settings both sound the same.
+#include <cstddef>
+
+#include "abi/clap_abi.h"
+#include "gui.h"
+
+struct ExtensionEntry {
+    const char* id;
+    const void* table;
+};
+
+struct Edition {
+    const clap_plugin_descriptor_t* descriptor;
+    const ExtensionEntry* extensions;  // what get_extension answers, by id
+    size_t extensionCount;
+    bool presetDiscovery;   // the entry also hands out the preset-discovery factory
+    bool decayTextAsShown;  // the decay text's band figures follow the value as printed, so a text reads back to itself
+    bool textRefusesNaN;    // value_to_text answers false for a NaN
+    bool dashesBeforeActivation;  // the status line shows "CPU — · — Hz" until the engine runs
+    tarnelgui::SizingPolicy editorSizing;
+};
+
+extern const Edition CLASSIC_EDITION;  // Tarnel9.clap
+extern const Edition STUDIO_EDITION;   // Tarnel9Studio.clap

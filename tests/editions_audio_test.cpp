@@ -1,0 +1,71 @@
+// The two libraries at the same settings: Studio sounds exactly like Tarnel 9, sample for
+// sample, through the same changes of mix, pre-delay, output and bass cut.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "test_host.h"
+
+using namespace testhost;
+
+namespace {
+
+// Every output sample of one library: a state with the decay loaded before activation,
+// then noise bursts and an impulse, with a parameter change at some block boundaries.
+std::vector<float> renderThrough(const char* path, double rate) {
+    Library lib(path);
+    FakeHost host;
+    Instance inst(lib, host);
+    InStream state("0=2.7\n1=1\n2=45\n3=12\n4=-3\n");
+    EXPECT_TRUE(inst.state()->load(inst.plugin, &state.stream));
+    constexpr uint32_t BLOCK = 384;
+    EXPECT_TRUE(inst.plugin->activate(inst.plugin, rate, 1, BLOCK));
+    EXPECT_TRUE(inst.plugin->start_processing(inst.plugin));
+    struct Change {
+        int block;
+        clap_id id;
+        double value;
+    } changes[] = {{20, 2, 80}, {35, 3, 60}, {50, 4, 4.5}, {65, 1, 3}, {80, 2, 100}, {90, 3, 0}, {100, 1, 0}};
+    std::mt19937 noise(7);
+    std::uniform_real_distribution<float> sample(-0.4f, 0.4f);
+    AudioBlock b(2, 2, BLOCK);
+    std::vector<float> out;
+    const int blocks = int(1.2 * rate / BLOCK);
+    for (int k = 0; k < blocks; ++k) {
+        InputEvents ev;
+        for (const Change& c : changes)
+            if (c.block == k) ev.value(c.id, c.value);
+        b.process.in_events = &ev.list;
+        for (uint32_t i = 0; i < BLOCK; ++i) {
+            const bool burst = (k / 12) % 2 == 0;
+            b.in32(0)[i] = burst ? sample(noise) : 0.0f;
+            b.in32(1)[i] = burst ? sample(noise) : 0.0f;
+        }
+        if (k == 70) b.in32(0)[5] = b.in32(1)[5] = 1.0f;
+        inst.plugin->process(inst.plugin, &b.process);
+        b.process.in_events = nullptr;
+        out.insert(out.end(), b.out32(0), b.out32(0) + BLOCK);
+        out.insert(out.end(), b.out32(1), b.out32(1) + BLOCK);
+    }
+    inst.plugin->stop_processing(inst.plugin);
+    inst.plugin->deactivate(inst.plugin);
+    return out;
+}
+
+}  // namespace
+
+TEST(Editions, studio_sounds_exactly_like_tarnel9) {
+    for (double rate : {44100.0, 96000.0}) {
+        const std::vector<float> classic = renderThrough(CLASSIC_PATH, rate);
+        const std::vector<float> studio = renderThrough(STUDIO_PATH, rate);
+        ASSERT_EQ(classic.size(), studio.size());
+        double energy = 0;
+        for (float s : classic) energy += double(s) * s;
+        EXPECT_GT(energy, 1.0) << rate;
+        size_t differ = 0;
+        for (size_t i = 0; i < classic.size(); ++i) differ += classic[i] != studio[i];
+        EXPECT_EQ(differ, 0u) << rate << " Hz: samples that differ";
+    }
+}
