@@ -10,7 +10,7 @@ if ! command -v sox >/dev/null; then
   $sudo_cmd apt-get install -y -qq sox >/dev/null
 fi
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc)" --target Tarnel9 tarnel-render
+cmake --build build/release -j"$(nproc)" --target Tarnel9Studio tarnel-render
 render=build/release/tools/tarnel-render
 mkdir -p docs
 tmp=$(mktemp -d)

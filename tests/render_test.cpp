@@ -265,3 +265,20 @@ TEST_F(RenderFixture, float_wav_header_has_the_extended_format_chunk_and_fact) {
     EXPECT_EQ(f.info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     EXPECT_EQ(f.info.frames, frames);
 }
+
+// Studio by default; --plugin loads Tarnel 9, which sounds the same and says that it has
+// no offline mode when the render holds decay changes.
+TEST_F(RenderFixture, tarnel9_through_plugin_sounds_the_same_and_warns_about_decay_changes) {
+    const std::string settings = " --rate 16000 --decay 2.4 --mix 40 --at 1 mix=70 --at 1.2 bass=2";
+    const std::string classic = " --plugin " + std::string(TARNEL9_CLAP);
+    Outcome r = run("-o " + path("studio.wav") + settings);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    r = run("-o " + path("classic.wav") + settings + classic);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(path("studio.wav")).samples, readFile(path("classic.wav")).samples);
+    r = run("-o " + path("moving.wav") + settings + " --at 1.5 decay=3" + classic);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("has no render extension"), std::string::npos) << r.err;
+}

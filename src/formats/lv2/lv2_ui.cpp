@@ -114,6 +114,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
             return nullptr;
         }
         obx::add(ui->display);
+        ui->gui.sizing = tarnelgui::FOLLOWS_HOST;  // as Studio's: the screen's scale, the host's window
         uint32_t w = 0, h = 0;
         const double scale = hostScale(features);
         tarnelgui::defaultSize(scale > 0 ? scale : tarnelgui::screenScale(ui->display), w, h);
