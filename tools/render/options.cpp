@@ -7,7 +7,7 @@
 const char USAGE[] =
     "usage: tarnel-render [options] [INPUT [OUTPUT]]\n"
     "  Runs INPUT (WAV, FLAC, AIFF, Ogg and other formats libsndfile reads) through the\n"
-    "  Tarnel 9 plug-in and writes OUTPUT in the same format with the reverb tail appended.\n"
+    "  Tarnel 9 Studio plug-in (or the one --plugin names) and writes OUTPUT in the same format\n  with the reverb tail appended.\n"
     "  Without INPUT a built-in test signal (hits and a sustained tone) is used.\n"
     "options:\n"
     "  --decay S        decay time at 500 Hz, 1 .. 3.8 s (default 2)\n"
