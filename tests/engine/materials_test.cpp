@@ -1,0 +1,82 @@
+// Plates of other materials, sizes and tensions: their lowest modes against the closed
+// form of a tensioned, simply supported plate, and the materials' constants.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "materials.h"
+#include "plate.h"
+
+using namespace tarnel;
+
+namespace {
+
+// Every (m, n) mode's frequency by the closed form
+// f = sqrt(D/(rho h) k^4 + T/(rho h) k^2) / 2 pi, k^2 = (m pi / lx)^2 + (n pi / ly)^2,
+// for m, n up to 40, ascending: the lowest ones are all among them.
+std::vector<double> closedForm(const Plate& p) {
+    const double d = p.youngs * std::pow(p.thickness, 3) / (12 * (1 - p.poisson * p.poisson));
+    const double mass = p.density * p.thickness;
+    std::vector<double> f;
+    for (int m = 1; m <= 40; ++m)
+        for (int n = 1; n <= 40; ++n) {
+            const double k2 = std::pow(m * M_PI / p.lx, 2) + std::pow(n * M_PI / p.ly, 2);
+            f.push_back(std::sqrt(d / mass * k2 * k2 + p.tension / mass * k2) / (2 * M_PI));
+        }
+    std::sort(f.begin(), f.end());
+    return f;
+}
+
+}  // namespace
+
+TEST(Materials, the_lowest_modes_of_other_plates_follow_the_closed_form) {
+    struct Case {
+        const char* what;
+        int material;
+        double lx, ly, thickness, tension, exciterX, leftY;
+    } cases[] = {
+        {"small aluminium, slack", ALUMINIUM, 0.6, 0.4, 0.001, 0, 0.3, 0.2},
+        {"big steel sheet", STEEL, 3.0, 2.0, 0.0008, 1500, 0.61, 0.7},
+        {"gold foil", GOLD, 0.5, 0.35, 0.00003, 20, 0.45, 0.5},
+        {"tight brass", BRASS, 1.2, 0.8, 0.0015, 3000, 0.2, 0.85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plate p = withMaterial(Plate{}, c.material);
+        p.lx = c.lx;
+        p.ly = c.ly;
+        p.thickness = c.thickness;
+        p.tension = c.tension;
+        p.exciterX = c.exciterX;
+        p.leftY = c.leftY;
+        p.fmax = 2000;
+        const std::vector<Mode> got = modes(p);
+        const std::vector<double> want = closedForm(p);
+        ASSERT_GE(got.size(), 20u);
+        for (size_t i = 0; i < 20; ++i) EXPECT_NEAR(got[i].freq, want[i], want[i] * 2e-7) << i;
+        for (size_t i = 1; i < got.size(); ++i) ASSERT_LE(got[i - 1].freq, got[i].freq);
+    }
+}
+
+TEST(Materials, steel_is_the_default_plate_and_the_others_follow_their_thermal_data) {
+    const Plate steel = withMaterial(Plate{}, STEEL), plain;
+    for (auto field : {&Plate::youngs, &Plate::poisson, &Plate::density, &Plate::thermoDelta, &Plate::thermoDiff})
+        EXPECT_EQ(steel.*field, plain.*field);
+    EXPECT_EQ(withMaterial(Plate{}, 17).youngs, plain.youngs);  // out of the list: steel
+
+    // One correction for all: each material's constants stand to steel's as the
+    // formula's do.
+    const Thermoelastic s = thermoelastic(MATERIALS[STEEL]);
+    for (int m = ALUMINIUM; m < MATERIAL_COUNT; ++m) {
+        const Plate p = withMaterial(Plate{}, m);
+        const Thermoelastic t = thermoelastic(MATERIALS[m]);
+        EXPECT_NEAR(p.thermoDelta / plain.thermoDelta, t.strength / s.strength, 1e-12) << m;
+        EXPECT_NEAR(p.thermoDiff / plain.thermoDiff, t.diffusion / s.diffusion, 1e-12) << m;
+        EXPECT_EQ(p.youngs, MATERIALS[m].youngs);
+        EXPECT_EQ(p.lx, plain.lx);  // the shape is not the material's
+    }
+    // Aluminium conducts heat far better than steel: its thermal relaxation is faster.
+    EXPECT_GT(withMaterial(Plate{}, ALUMINIUM).thermoDiff, 5 * plain.thermoDiff);
+}
