@@ -32,21 +32,29 @@ void coreStop(Core& c) {
     c.engine.reset();
 }
 
+tarnel::Plate corePlate(const Core&) { return tarnel::Plate{}; }
+
+void coreRequestResponse(Core& c) {
+    if (c.worker) c.worker->request(c.values[P_DECAY].load(), corePlate(c), true);
+}
+
 bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
     coreStop(c);
     if (!(std::isfinite(sampleRate) && sampleRate > 0)) return false;  // nothing to build for
     c.sampleRate = sampleRate;
     const double decay = c.values[P_DECAY].load();
+    const tarnel::Plate plate = corePlate(c);
     try {
         // Stored before it is filled, so that a failure half-way is freed by coreStop.
         c.engine = std::make_unique<tarnel::Reverb>();
         // The response from the process's response cache; a missing one is synthesised
         // here, spread over the machine's cores.
-        c.engine->configureAndSynthesise(sampleRate, decay, tarnel::machineThreads());
+        c.engine->configureAndSynthesise(sampleRate, decay, tarnel::machineThreads(), plate);
         c.worker = std::make_unique<Worker>();
-        c.worker->start(c.engine->rate, decay);
+        c.worker->start(c.engine->rate, decay, plate);
         c.currentDecay.exchange(decay);
         c.offlineSeen = decay;
+        c.offlinePlate = plate;
         c.offlineRest = OFFLINE_AT_REST;
         for (std::vector<float>* v : {&c.inL, &c.inR, &c.outL, &c.outR}) v->assign(size_t(maxFrames) + 16, 0.0f);
     } catch (...) {
@@ -90,6 +98,7 @@ void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
         w.result.swap(e.pendingSet);
         e.pending = true;
         e.pendingDecay = w.resultDecay;
+        e.pendingPlate = w.resultPlate;
     }
     w.ready.store(0);
 }
@@ -104,24 +113,28 @@ void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
 void settleOffline(Core& c, tarnel::Reverb& e, Worker& w, uint32_t n) {
     if (w.ready.load() == 1) w.ready.store(0);
     const double wanted = c.values[P_DECAY].load();
+    const tarnel::Plate plate = corePlate(c);
     const bool rested = c.offlineRest >= std::lround(OFFLINE_SETTLE_SECONDS * c.sampleRate);
-    if (wanted != c.offlineSeen) {
+    if (wanted != c.offlineSeen || !tarnel::samePlate(plate, c.offlinePlate)) {
         c.offlineSeen = wanted;
+        c.offlinePlate = plate;
         c.offlineRest = 0;
     }
     c.offlineRest = std::min(c.offlineRest + int64_t(n), OFFLINE_AT_REST);
-    if (std::fabs(wanted - e.destinationDecay()) <= 0.005) return;
+    if (std::fabs(wanted - e.destinationDecay()) <= 0.005 && tarnel::samePlate(plate, e.destinationPlate())) return;
     if (!rested && !e.historySilent) return;
-    const double plate = tarnel::Reverb::plateDecay(wanted);
+    const double decay = tarnel::Reverb::plateDecay(wanted);
     try {
-        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(e.rate, plate, {tarnel::machineThreads()});
+        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(e.rate, plate, decay, {tarnel::machineThreads()});
         e.pendingSet.swap(set);  // what the slot held is released here: offline, this thread may free
     } catch (...) {
         return;  // no memory for it now: the next block tries again
     }
     e.pending = true;
-    e.pendingDecay = plate;
+    e.pendingDecay = decay;
+    e.pendingPlate = plate;
     w.lastDone.store(wanted);  // back in real time, the worker starts from here
+    w.lastDonePlate.store(plate);
 }
 
 float peak(const float* a, const float* b, uint32_t n) {
@@ -139,7 +152,8 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     if (c.paramsChanged.exchange(false)) {
         c.setting = snapshot(c);
         c.quietSamples = 0;
-        w.requested.exchange(c.values[P_DECAY].load());  // picked up at the worker's next check
+        w.requestedPlate.store(corePlate(c));  // picked up at the worker's next check
+        w.requested.exchange(c.values[P_DECAY].load());
     }
     if (c.resetRequest.exchange(false)) {
         c.setting = snapshot(c);
@@ -155,7 +169,8 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
         takeWorkerResult(w, e);
     // Nothing is sounding yet (or any more): a new response is heard at once.
     e.installPendingWhileSilent();
-    c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(c.values[P_DECAY].load() - e.activeDecay) > 0.005);
+    c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(c.values[P_DECAY].load() - e.activeDecay) > 0.005 ||
+                         !tarnel::samePlate(corePlate(c), e.activePlate));
 
     const float peakIn = peak(c.inL.data(), stereoIn ? c.inR.data() : c.inL.data(), n);
     if (c.idle.load() && (peakIn >= 1e-6f || e.busy())) {

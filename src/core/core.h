@@ -28,6 +28,7 @@ struct Core {
     // Offline, in audio time (audio thread only): the decay value at the last block, and
     // the host samples since it last moved.
     double offlineSeen = 0;
+    tarnel::Plate offlinePlate;
     int64_t offlineRest = 0;
     std::atomic<double> cpuLoad{0};
     std::vector<float> inL, inR;    // audio-thread scratch: the block's input
@@ -41,8 +42,15 @@ struct Core {
     Core();
 };
 
+// [any thread] The plate the parameter values describe now.
+tarnel::Plate corePlate(const Core& c);
+
+// [main-thread] Hands the decay and plate the values describe to the worker (when active)
+// and wakes it: a change made outside the process calls starts its response at once.
+void coreRequestResponse(Core& c);
+
 // [main-thread] Builds the engine and starts the worker for a rate and a largest block,
-// with the decay value held now. False (and nothing active) when it cannot.
+// with the decay and plate held now. False (and nothing active) when it cannot.
 bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames);
 // [main-thread] Stops the worker and drops the engine.
 void coreStop(Core& c);

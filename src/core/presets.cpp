@@ -40,5 +40,5 @@ void applyPreset(Core& c, const FactoryPreset& preset) {
     } plate[] = {{P_DECAY, preset.decay}, {P_BASS, double(preset.bassCut)}, {P_PREDELAY, preset.preDelay}};
     for (const auto& [id, value] : plate) c.values[id].exchange(clampToRow(id, value));
     c.paramsChanged.exchange(true);
-    if (c.worker) c.worker->request(c.values[P_DECAY].load(), true);
+    coreRequestResponse(c);
 }

@@ -5,6 +5,7 @@
 
 #include "fft.h"
 #include "ir_set.h"
+#include "plate.h"
 #include "setting.h"
 #include "tail_tier.h"
 
@@ -68,11 +69,13 @@ public:
     int32_t fadeLen = 0;
     int32_t fadePos = 0;
     double activeDecay = 0, incomingDecay = 0;
+    Plate activePlate, incomingPlate;  // the plates of the responses heard and coming in
     // A finished set waiting for the current switch to end. Once installed, this slot
     // holds the set it replaced, until the owner swaps it out (the audio thread never
     // drops the last reference to a set).
     IRSetPtr pendingSet;
     double pendingDecay = 0;
+    Plate pendingPlate;
     bool pending = false;
 
     // Pre-delay, bass cut, output.
@@ -95,16 +98,17 @@ public:
     static double plateDecay(double decay);
     // The rate the engine runs at for a host rate (a divisor of it, at most 88 kHz).
     static double engineRate(double hostRate);
-    // Takes the IR for a decay parameter (seconds) from the process's response cache,
-    // synthesised on `threads` threads if missing, and installs it in both sets.
-    void synthesiseFirst(double decay, int threads = 1);
+    // Takes the IR for a decay parameter (seconds) and a plate from the process's
+    // response cache, synthesised on `threads` threads if missing, and installs it in
+    // both sets.
+    void synthesiseFirst(double decay, int threads = 1, const Plate& plate = Plate{});
     // configure() and synthesiseFirst() in one: the engine's buffers are made (and first
     // touched) on a thread of their own while the response is found or synthesised.
-    void configureAndSynthesise(double sampleRate, double decay, int threads);
+    void configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate = Plate{});
     // Partitions a given IR (irLen samples) and installs it in both sets.
     void installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay);
     // Installs a set in both slots: it is heard from the next sample.
-    void install(IRSetPtr set, double decay);
+    void install(IRSetPtr set, double decay, const Plate& plate = Plate{});
     // Whether a set fits this engine (made for its rate).
     bool fits(const IRSet& set) const;
 
@@ -125,6 +129,10 @@ public:
     // the one heard.
     double destinationDecay() const {
         return pending ? pendingDecay : (fading || fadeWaiting) ? incomingDecay : activeDecay;
+    }
+    // The plate the engine is on its way to, in the same way.
+    const Plate& destinationPlate() const {
+        return pending ? pendingPlate : (fading || fadeWaiting) ? incomingPlate : activePlate;
     }
 
     // Engine busy: a new IR still to fade in.

@@ -127,12 +127,12 @@ double Reverb::plateDecay(double decay) {
     return !std::isfinite(x) ? 2.4 : x <= 0 ? 1.0 : x >= 1 ? 3.8 : 1 + 2.8 * x;
 }
 
-void Reverb::synthesiseFirst(double decay, int threads) {
+void Reverb::synthesiseFirst(double decay, int threads, const Plate& plate) {
     const double g = plateDecay(decay);
-    install(ResponseCache::shared().get(rate, g, {threads}), g);
+    install(ResponseCache::shared().get(rate, plate, g, {threads}), g, plate);
 }
 
-void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads) {
+void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate) {
     const double g = plateDecay(decay);
     std::exception_ptr failed;
     std::thread buffers([&] {
@@ -144,14 +144,14 @@ void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads
     });
     IRSetPtr set;
     try {
-        set = ResponseCache::shared().get(engineRate(sampleRate), g, {threads});
+        set = ResponseCache::shared().get(engineRate(sampleRate), plate, g, {threads});
     } catch (...) {
         buffers.join();
         throw;
     }
     buffers.join();
     if (failed) std::rethrow_exception(failed);
-    install(std::move(set), g);
+    install(std::move(set), g, plate);
 }
 
 void Reverb::installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay) {
@@ -162,12 +162,13 @@ void Reverb::installFirst(const std::vector<float>& left, const std::vector<floa
     install(partitionResponse(l.data(), r.data(), irLen), decay);
 }
 
-void Reverb::install(IRSetPtr set, double decay) {
+void Reverb::install(IRSetPtr set, double decay, const Plate& plate) {
     sets[0] = set;
     sets[1] = std::move(set);
     setLive[0] = true;
     setLive[1] = false;
     activeDecay = incomingDecay = decay;
+    activePlate = incomingPlate = plate;
     bassStep = 0;
     bassCoef = std::exp(-125.66370614359172 / rate);
 }

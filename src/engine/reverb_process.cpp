@@ -45,6 +45,7 @@ void Reverb::installPending() {
     fadeWaiting = true;
     fadePos = 0;
     incomingDecay = pendingDecay;
+    incomingPlate = pendingPlate;
 }
 
 bool Reverb::installPendingWhileSilent() {
@@ -58,6 +59,7 @@ bool Reverb::installPendingWhileSilent() {
     fading = fadeWaiting = false;
     fadePos = 0;
     activeDecay = incomingDecay = pendingDecay;
+    activePlate = incomingPlate = pendingPlate;
     return true;
 }
 

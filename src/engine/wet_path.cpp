@@ -109,6 +109,7 @@ void Reverb::afterDirect(const float* v, const float* const dl[2], const float* 
             y[1] = o[b][1][j] * g + o[a][1][j] * (1 - g);
             if (++fadePos >= fadeLen) {
                 activeDecay = incomingDecay;
+                activePlate = incomingPlate;
                 fading = false;
                 setLive[a] = false;
                 activeSet = b;

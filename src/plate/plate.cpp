@@ -47,13 +47,19 @@ std::vector<Mode> modes(const Plate& p) {
 }
 
 std::shared_ptr<const std::vector<Mode>> sharedModes(const Plate& plate) {
+    using Known = std::pair<Plate, std::shared_ptr<const std::vector<Mode>>>;
+    constexpr size_t KEPT = 4;
     static std::mutex mutex;
-    static std::vector<std::pair<Plate, std::shared_ptr<const std::vector<Mode>>>> known;  // a plate or two
+    static std::vector<Known> known;  // most recently used first
     std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [p, list] : known)
-        if (std::memcmp(&p, &plate, sizeof plate) == 0) return list;
+    for (size_t i = 0; i < known.size(); ++i)
+        if (samePlate(known[i].first, plate)) {
+            std::rotate(known.begin(), known.begin() + long(i), known.begin() + long(i) + 1);
+            return known.front().second;
+        }
     auto list = std::make_shared<const std::vector<Mode>>(modes(plate));
-    known.emplace_back(plate, list);
+    known.insert(known.begin(), Known{plate, list});
+    if (known.size() > KEPT) known.pop_back();
     return list;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace tarnel {
 
-// The steel plate: a thin, simply supported rectangle under in-plane tension, driven at
-// one point and heard at two. Nothing changes these values at run time.
+// The plate: a thin, simply supported rectangle under in-plane tension, driven at one
+// point and heard at two. The defaults are the classic steel plate.
 struct Plate {
     double lx = 2.0;             // m
     double ly = 1.0;             // m
@@ -24,6 +26,34 @@ struct Plate {
     double hfLoss = 11.8;        // 1/s at 10 kHz
 };
 
+// The fields in their order, and their names, for code that goes through all of them.
+inline constexpr int PLATE_FIELD_COUNT = 17;
+inline constexpr double Plate::*PLATE_FIELDS[PLATE_FIELD_COUNT] = {
+    &Plate::lx,       &Plate::ly,          &Plate::thickness,  &Plate::youngs,   &Plate::poisson, &Plate::density,
+    &Plate::tension,  &Plate::thermoDelta, &Plate::thermoDiff, &Plate::exciterX, &Plate::exciterY, &Plate::leftX,
+    &Plate::leftY,    &Plate::rightX,      &Plate::rightY,     &Plate::fmax,     &Plate::hfLoss};
+inline constexpr const char* PLATE_FIELD_NAMES[PLATE_FIELD_COUNT] = {
+    "lx",       "ly",       "thickness", "youngs", "poisson", "density", "tension", "thermoDelta", "thermoDiff",
+    "exciterX", "exciterY", "leftX",     "leftY",  "rightX",  "rightY",  "fmax",    "hfLoss"};
+
+// The same plate, to the last bit of every field.
+inline bool samePlate(const Plate& a, const Plate& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A plate handed between threads without a lock, field by field. A reader that needs a
+// consistent plate reads it twice and compares (the decay worker does).
+struct AtomicPlate {
+    std::atomic<double> fields[PLATE_FIELD_COUNT];
+    explicit AtomicPlate(const Plate& p = Plate{}) { store(p); }
+    void store(const Plate& p) {
+        for (int i = 0; i < PLATE_FIELD_COUNT; ++i) fields[i].store(p.*PLATE_FIELDS[i]);
+    }
+    Plate load() const {
+        Plate p;
+        for (int i = 0; i < PLATE_FIELD_COUNT; ++i) p.*PLATE_FIELDS[i] = fields[i].load();
+        return p;
+    }
+};
+
 // One bending mode: its frequency and its couplings from the driver to each pickup.
 struct Mode {
     float freq;
@@ -34,7 +64,7 @@ struct Mode {
 // The plate's modes up to fmax, ascending by frequency.
 std::vector<Mode> modes(const Plate& plate);
 
-// The same list, enumerated once per plate and process and shared by every job.
+// The same list, shared by every job: the last few plates' lists are kept.
 std::shared_ptr<const std::vector<Mode>> sharedModes(const Plate& plate);
 
 }  // namespace tarnel

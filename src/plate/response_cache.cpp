@@ -14,19 +14,19 @@ ResponseCache& ResponseCache::shared() {
     return cache;
 }
 
-IRSetPtr ResponseCache::find(double rate, double decay) {
+IRSetPtr ResponseCache::find(double rate, const Plate& plate, double decay) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->rate == rate && it->decay == decay) {
+        if (it->rate == rate && it->decay == decay && samePlate(it->plate, plate)) {
             entries_.splice(entries_.begin(), entries_, it);
             return entries_.front().set;
         }
     return nullptr;
 }
 
-IRSetPtr ResponseCache::get(double rate, double decay, const SynthesisControl& how) {
+IRSetPtr ResponseCache::get(double rate, const Plate& plate, double decay, const SynthesisControl& how) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (IRSetPtr hit = find(rate, decay)) return hit;
+        if (IRSetPtr hit = find(rate, plate, decay)) return hit;
     }
     // A miss: the job's workspace (the spectrum, the head, the response) lives only
     // while it runs. Two threads missing the same key at once both synthesise; the
@@ -34,6 +34,7 @@ IRSetPtr ResponseCache::get(double rate, double decay, const SynthesisControl& h
     IRSetPtr set;
     {
         IRJob job;
+        job.plate = plate;
         job.setup(rate, true);  // the response stays packed in the job's spectrum
         job.start(decay);
         if (how.threads > 1) {
@@ -48,8 +49,8 @@ IRSetPtr ResponseCache::get(double rate, double decay, const SynthesisControl& h
     ++syntheses_;
     IRSetPtr evicted;  // released after the lock, like an unneeded `set`
     std::lock_guard<std::mutex> lock(mutex_);
-    if (IRSetPtr first = find(rate, decay)) return first;
-    entries_.push_front({rate, decay, set});
+    if (IRSetPtr first = find(rate, plate, decay)) return first;
+    entries_.push_front({rate, plate, decay, set});
     if (entries_.size() > CAPACITY) {
         evicted = std::move(entries_.back().set);
         entries_.pop_back();

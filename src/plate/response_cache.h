@@ -2,14 +2,15 @@
 
 // The process's cache of partitioned plate responses. Synthesising a response takes a
 // good part of a second and its partitioned set is megabytes; every instance, every
-// activation and every decay worker that asks for the same (engine rate, decay) shares
-// one set. A few recent sets are kept; the least recently used goes first.
+// activation and every decay worker that asks for the same (engine rate, plate, decay)
+// shares one set. A few recent sets are kept; the least recently used goes first.
 #include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
 
 #include "ir_set.h"
+#include "plate.h"
 
 namespace tarnel {
 
@@ -30,10 +31,12 @@ public:
     // The one cache of the process.
     static ResponseCache& shared();
 
-    // The set for (rate, decay): remembered, or synthesised and partitioned now on the
-    // calling thread (outside the lock) and remembered. Null only when `stop` was raised.
-    // [main-thread & worker] never on the audio thread.
-    IRSetPtr get(double rate, double decay, const SynthesisControl& how = {});
+    // The set for (rate, plate, decay): remembered, or synthesised and partitioned now on
+    // the calling thread (outside the lock) and remembered. Null only when `stop` was
+    // raised. [main-thread & worker] never on the audio thread.
+    IRSetPtr get(double rate, const Plate& plate, double decay, const SynthesisControl& how = {});
+    // The default plate's.
+    IRSetPtr get(double rate, double decay, const SynthesisControl& how = {}) { return get(rate, Plate{}, decay, how); }
 
     // Forgets every set (engines keep playing the ones they hold).
     void clear();
@@ -43,10 +46,12 @@ public:
 
 private:
     struct Entry {
-        double rate, decay;
+        double rate;
+        Plate plate;
+        double decay;
         IRSetPtr set;
     };
-    IRSetPtr find(double rate, double decay);  // [mutex_ held]; moves a hit to the front
+    IRSetPtr find(double rate, const Plate& plate, double decay);  // [mutex_ held]; moves a hit to the front
 
     std::mutex mutex_;
     std::list<Entry> entries_;  // most recently used first

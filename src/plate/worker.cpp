@@ -11,11 +11,13 @@
 #include "parallel.h"
 #include "response_cache.h"
 
-void Worker::start(double engineRate, double decay) {
+void Worker::start(double engineRate, double decay, const tarnel::Plate& plate) {
     rate = engineRate;
     result = nullptr;
     lastDone.store(decay);
+    lastDonePlate.store(plate);
     requested.exchange(decay);
+    requestedPlate.store(plate);
     ready.exchange(0);
     stop.exchange(false);
     thread = std::thread([this] { run(); });
@@ -31,20 +33,22 @@ void Worker::run() {
         // A set the audio thread gave back (or dropped) is released here.
         if (ready.load() == 0 && result) result.reset();
         const double b = requested.load();
-        if (std::fabs(b - lastDone.load()) <= 0.005 || ready.load() != 0 || hold.load()) {
+        const tarnel::Plate plate = requestedPlate.load();
+        const bool made = std::fabs(b - lastDone.load()) <= 0.005 && tarnel::samePlate(plate, lastDonePlate.load());
+        if (made || ready.load() != 0 || hold.load()) {
             cv.wait_for(lock, 50ms);
             continue;
         }
-        // Let the value settle: a knob being dragged keeps restarting this wait.
+        // Let the values settle: a knob being dragged keeps restarting this wait.
         cv.wait_for(lock, 120ms);
         if (stop.load()) return;
-        if (requested.load() != b) continue;
+        if (requested.load() != b || !tarnel::samePlate(requestedPlate.load(), plate)) continue;
 
         busy.exchange(true);
         lock.unlock();
         // Two threads where the machine has them: the new response is heard sooner.
         const int threads = std::min(2, tarnel::machineThreads());
-        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(rate, b, {threads, &stop, SLICE});
+        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(rate, plate, b, {threads, &stop, SLICE});
         lock.lock();
         busy.exchange(false);
         if (!set || stop.load()) return;
@@ -54,7 +58,9 @@ void Worker::run() {
 
         result = std::move(set);
         resultDecay = b;
+        resultPlate = plate;
         lastDone.store(b);
+        lastDonePlate.store(plate);
         ready.store(1);
     }
 }

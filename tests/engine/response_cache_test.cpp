@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ir_job.h"
+#include "materials.h"
 #include "partitioner.h"
 #include "response_cache.h"
 
@@ -15,8 +16,9 @@ namespace {
 
 // The response as the plug-in made it before there was a cache: one budgeted job run in
 // slices, its two channels cut on one thread.
-IRSet freshSet(double rate, double decay) {
+IRSet freshSet(double rate, double decay, const Plate& plate = Plate{}) {
     IRJob job;
+    job.plate = plate;
     job.setup(rate);
     job.start(decay);
     while (!job.work(1048576)) {
@@ -87,4 +89,26 @@ TEST(ResponseCache, a_raised_stop_abandons_a_synthesis) {
     std::atomic<bool> stop{true};
     EXPECT_EQ(cache.get(8000, 2.2, {1, &stop, 1000}), nullptr);
     EXPECT_EQ(cache.size(), 0u);
+}
+
+// A designed plate is a key of its own: the same plate gives the same set, another plate
+// another set, each equal to a fresh synthesis of that plate.
+TEST(ResponseCache, plates_are_part_of_the_key) {
+    ResponseCache& cache = ResponseCache::shared();
+    cache.clear();
+    Plate small = withMaterial(Plate{}, ALUMINIUM);
+    small.lx = 0.7;
+    small.ly = 0.5;
+    small.leftX = 0.2;
+    Plate moved = small;
+    moved.rightY = 0.8;  // only a pickup moved
+    const IRSetPtr a = cache.get(8000, small, 2.0), b = cache.get(8000, moved, 2.0), d = cache.get(8000, 2.0);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, d);
+    EXPECT_EQ(cache.get(8000, small, 2.0), a);
+    EXPECT_EQ(cache.syntheses() >= 3, true);
+    expectSame(*a, freshSet(8000, 2.0, small), "aluminium");
+    expectSame(*b, freshSet(8000, 2.0, moved), "pickup moved");
+    expectSame(*d, freshSet(8000, 2.0), "default plate");
+    EXPECT_FALSE(sameBits(a->directL, b->directL) && sameBits(a->directR, b->directR));
 }

@@ -20,7 +20,7 @@ void editorSetValue(Plugin& p, int32_t id, double value) {
     if (v == p.values[id].load()) return;
     p.values[id].exchange(v);
     p.paramsChanged.exchange(true);
-    if (id == P_DECAY && p.worker) p.worker->request(v, true);
+    if (id == P_DECAY) coreRequestResponse(p);
     {
         std::lock_guard<std::mutex> lock(p.queueMutex);
         p.gestures.value(id, queueTo(p, v));

@@ -74,7 +74,7 @@ void par_flush(const clap_plugin_t* plugin, const clap_input_events_t* in, const
     try {
         apply_events(p, in);
         emit_gui(p, out);
-        if (p.worker) p.worker->request(p.values[P_DECAY].load(), true);
+        coreRequestResponse(p);
     } catch (...) {
     }
 }

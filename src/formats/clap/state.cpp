@@ -43,7 +43,7 @@ void applyStateText(Plugin& p, const std::string& text) {
     for (int id = 0; id < PARAM_COUNT; ++id)
         if (!seen[id]) p.values[id].exchange(PD[id].def);
     p.paramsChanged.exchange(true);
-    if (p.worker) p.worker->request(p.values[P_DECAY].load(), true);
+    coreRequestResponse(p);
 }
 
 namespace {
