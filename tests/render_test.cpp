@@ -156,7 +156,9 @@ TEST_F(RenderFixture, state_round_trip) {
               0);
     std::ifstream in(path("s.txt"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "0=3.25\n1=2\n2=100\n3=12.5\n4=0\n");
+    // Studio's state: the five, then its plate (here the classic one).
+    EXPECT_EQ(text, "0=3.25\n1=2\n2=100\n3=12.5\n4=0\n5=0\n6=2\n7=1\n8=0.5\n9=700\n10=0.52000000000000002\n"
+                    "11=0.53000000000000003\n12=0.29999999999999999\n13=0.62\n14=0.73999999999999999\n15=0.38\n16=50\n");
     ASSERT_EQ(run("--impulse " + path("b.wav") + " --state " + path("s.txt") + " --save-state " + path("t.txt")).code,
               0);
     std::ifstream in2(path("t.txt"));

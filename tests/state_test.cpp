@@ -158,10 +158,10 @@ TEST_F(StateFixture, a_load_that_changes_values_asks_the_host_to_rescan_them) {
     EXPECT_EQ(host.rescans.size(), 3u);
 }
 
-// A project moves between the libraries: Tarnel 9's state loads in Studio unchanged, and
-// Studio's (with lines of settings Tarnel 9 does not have, numbered from 5 on) loads in
-// Tarnel 9, which ignores what it does not know. A line whose id is not a number would
-// read as id 0, the decay: Studio's lines always carry numbers.
+// A project moves between the libraries: Tarnel 9's state loads in Studio with the
+// classic plate, and Studio's (its plate's lines numbered from 5 on) loads in Tarnel 9,
+// which ignores what it does not know. A line whose id is not a number would read as
+// id 0, the decay: Studio's lines always carry numbers.
 TEST_F(StateFixture, states_move_between_tarnel9_and_studio) {
     set(0, 3.3);
     set(2, 61.5);
@@ -170,13 +170,21 @@ TEST_F(StateFixture, states_move_between_tarnel9_and_studio) {
     Library studioLib(STUDIO_PATH);
     FakeHost studioHost;
     Instance studio(studioLib, studioHost);
+    InputEvents designed;  // a plate set in Studio before the load: the load takes it back
+    designed.value(6, 0.8);
+    designed.value(5, 2);
+    studio.params()->flush(studio.plugin, &designed.list, nullptr);
     InStream in(classicText);
     ASSERT_TRUE(studio.state()->load(studio.plugin, &in.stream));
     OutStream out;
     ASSERT_TRUE(studio.state()->save(studio.plugin, &out.stream));
-    EXPECT_EQ(out.data, classicText);
+    const std::string classicPlate =
+        "5=0\n6=2\n7=1\n8=0.5\n9=700\n10=0.52000000000000002\n11=0.53000000000000003\n"
+        "12=0.29999999999999999\n13=0.62\n14=0.73999999999999999\n15=0.38\n16=50\n";
+    EXPECT_EQ(out.data, classicText + classicPlate);
 
     ASSERT_TRUE(load(DEFAULT_TEXT));
-    ASSERT_TRUE(load("0=1.5\n1=2\n2=40\n3=20\n4=-6\n5=0.25\n12=7\n17=1e300\n20=steel\n"));
+    ASSERT_TRUE(load("0=1.5\n1=2\n2=40\n3=20\n4=-6\n5=2\n6=0.8\n12=0.7\n17=1e300\n20=steel\n"));
     EXPECT_EQ(values(), (std::vector<double>{1.5, 2, 40, 20, -6}));
+    EXPECT_EQ(save(), "0=1.5\n1=2\n2=40\n3=20\n4=-6\n");
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "parallel.h"
+#include "loss.h"
+#include "plate_design.h"
 #include "response_cache.h"
 
 namespace {
@@ -15,7 +17,7 @@ constexpr int64_t OFFLINE_AT_REST = int64_t(1) << 60;
 }  // namespace
 
 Core::Core() {
-    for (int id = 0; id < PARAM_COUNT; ++id) values[id].store(PD[id].def);
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) values[id].store(PD[id].def);
 }
 
 void coreStop(Core& c) {
@@ -32,7 +34,11 @@ void coreStop(Core& c) {
     c.engine.reset();
 }
 
-tarnel::Plate corePlate(const Core&) { return tarnel::Plate{}; }
+tarnel::Plate corePlate(const Core& c) {
+    double v[STUDIO_PARAM_COUNT];
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) v[id] = c.values[id].load();
+    return designedPlate(v);
+}
 
 void coreRequestResponse(Core& c) {
     if (c.worker) c.worker->request(c.values[P_DECAY].load(), corePlate(c), true);
@@ -66,8 +72,16 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
     return true;
 }
 
+namespace {
+
+// The decay a plate really has at 500 Hz for a decay setting: the setting itself unless
+// the plate's own losses make it shorter.
+double heard(const tarnel::Plate& plate, double decay) { return tarnel::loss::plateDecays(plate, decay).t500; }
+
+}  // namespace
+
 double coreMeterDecay(const Core& c) {
-    return c.active.load() ? c.currentDecay.load() : c.values[P_DECAY].load();
+    return c.active.load() ? c.currentDecay.load() : heard(corePlate(c), c.values[P_DECAY].load());
 }
 
 bool coreDamperLit(const Core& c) { return c.active.load() && c.damperMoving.load(); }
@@ -85,8 +99,9 @@ tarnel::Setting snapshot(const Core& c) {
 
 // The decay heard now: while a new response fades in, the way between the two decays.
 double shownDecay(const tarnel::Reverb& e) {
-    if (!e.fading) return e.activeDecay;
-    return e.activeDecay + (double(e.fadePos) / double(e.fadeLen)) * (e.incomingDecay - e.activeDecay);
+    const double active = heard(e.activePlate, e.activeDecay);
+    if (!e.fading) return active;
+    return active + (double(e.fadePos) / double(e.fadeLen)) * (heard(e.incomingPlate, e.incomingDecay) - active);
 }
 
 // Takes a finished set from the worker into the engine's pending slot: an exchange of

@@ -17,7 +17,8 @@ struct Core {
     double sampleRate = 48000;
     std::unique_ptr<tarnel::Reverb> engine;
     std::unique_ptr<Worker> worker;
-    std::atomic<double> values[PARAM_COUNT];
+    // Every parameter either edition has; Tarnel 9's plate values stay at their defaults.
+    std::atomic<double> values[STUDIO_PARAM_COUNT];
     std::atomic<bool> paramsChanged{true};
     std::atomic<bool> resetRequest{true};
     std::atomic<bool> active{false};

@@ -70,4 +70,16 @@ inline double damperFor(const Plate& p, double decay) {
     return std::max(0.0, LN_1E6 / decay - thermo(p, OMEGA2_500) - p.hfLoss * 0.05 * 0.05);
 }
 
+// What a decay setting gives on a plate, at 500 Hz, 125 Hz and 4 kHz (seconds). Where the
+// plate's own losses at 500 Hz already make it shorter than asked, the damper adds
+// nothing and the plate decays as fast as it does by itself.
+struct PlateDecays {
+    double t500, t125, t4k;
+};
+inline PlateDecays plateDecays(const Plate& p, double seconds) {
+    const double d = damperFor(p, seconds);
+    const double t500 = d > 0 || !(seconds > 0) ? seconds : LN_1E6 / rate(p, 0, 500);
+    return {t500, LN_1E6 / rate(p, d, 125), LN_1E6 / rate(p, d, 4000)};
+}
+
 }  // namespace tarnel::loss

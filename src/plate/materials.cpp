@@ -5,13 +5,14 @@
 namespace tarnel {
 
 // Room-temperature handbook values (elastic constants, density, conductivity, specific
-// heat, expansion), as in the CRC Handbook of Chemistry and Physics and the ASM
-// Metals Handbook; brass is cartridge brass (70/30), gold the pure metal as beaten foil.
+// heat, expansion, yield stress), as in the CRC Handbook of Chemistry and Physics and the
+// ASM Metals Handbook; steel is cold-rolled sheet, aluminium a half-hard alloy sheet, brass
+// cartridge brass (70/30), gold the pure metal rolled to foil.
 const Material MATERIALS[MATERIAL_COUNT] = {
-    {"steel", 2e11, 0.3, 7850, 50.0, 490.0, 12e-6},
-    {"aluminium", 69e9, 0.33, 2700, 237.0, 897.0, 23.1e-6},
-    {"brass", 110e9, 0.34, 8530, 120.0, 380.0, 19.9e-6},
-    {"gold", 79e9, 0.44, 19300, 318.0, 129.0, 14.2e-6},
+    {"steel", 2e11, 0.3, 7850, 50.0, 490.0, 12e-6, 350e6},
+    {"aluminium", 69e9, 0.33, 2700, 237.0, 897.0, 23.1e-6, 150e6},
+    {"brass", 110e9, 0.34, 8530, 120.0, 380.0, 19.9e-6, 300e6},
+    {"gold", 79e9, 0.44, 19300, 318.0, 129.0, 14.2e-6, 100e6},
 };
 
 namespace {
@@ -27,6 +28,11 @@ Thermoelastic thermoelastic(const Material& m) {
     const double rc = m.density * m.heatCapacity;
     return {m.youngs * m.expansion * m.expansion * ROOM / rc * (1 + m.poisson) / (1 - m.poisson),
             M_PI * M_PI * m.conductivity / rc};
+}
+
+double tensionLimit(int m, double thickness) {
+    if (m < 0 || m >= MATERIAL_COUNT) m = STEEL;
+    return 0.25 * MATERIALS[m].yieldStress * thickness;
 }
 
 Plate withMaterial(Plate plate, int m) {

@@ -8,11 +8,71 @@
 
 namespace tarnel {
 
+namespace {
+
+struct Stiffness {
+    double beta;  // bending: D / (rho h), m^4/s^2
+    double tau;   // tension: T / (rho h), m^2/s^2
+};
+
+Stiffness stiffness(const Plate& p) {
+    const double dflex = p.youngs * p.thickness * p.thickness * p.thickness / (12 * (1 - p.poisson * p.poisson));
+    return {dflex / (p.density * p.thickness), p.tension / (p.density * p.thickness)};
+}
+
+// The wavenumber^2 at angular frequency w: beta k^4 + tau k^2 = w^2.
+double wavenumber2(const Stiffness& s, double w) {
+    return 2 * w * w / (s.tau + std::sqrt(s.tau * s.tau + 4 * s.beta * w * w));
+}
+
+// Modes (m, n >= 1) with wavenumber below k: a quarter disc of radius k on the lattice of
+// spacing pi / lx by pi / ly, less the half rows on its two straight edges.
+double countBelow(const Plate& p, double k) {
+    return std::max(0.0, p.lx * p.ly * k * k / (4 * M_PI) - (p.lx + p.ly) * k / (2 * M_PI));
+}
+
+// A fixed pseudo-random number in [0, 1) for the mode (m, n).
+double modeHash(int m, int n) {
+    uint32_t h = uint32_t(m) * 0x9E3779B1u ^ uint32_t(n) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h / 4294967296.0;
+}
+
+}  // namespace
+
+ModeThinning modeThinning(const Plate& p) {
+    const Stiffness s = stiffness(p);
+    const double total = countBelow(p, std::sqrt(wavenumber2(s, 2 * M_PI * p.fmax)));
+    if (!(total > MODE_BUDGET)) return {p.fmax, 1.0, total};
+    // The wavenumber below which the plate has half the budget: the root of
+    // A k^2 / 4 pi - P k / 2 pi = budget / 2.
+    const double a = p.lx * p.ly / (4 * M_PI), b = (p.lx + p.ly) / (2 * M_PI), half = MODE_BUDGET / 2;
+    const double k = (b + std::sqrt(b * b + 4 * a * half)) / (2 * a);
+    const double below = std::sqrt(s.beta * k * k * k * k + s.tau * k * k) / (2 * M_PI);
+    return {below, (MODE_BUDGET - half) / (total - half), total};
+}
+
 std::vector<Mode> modes(const Plate& p) {
     const double pi = M_PI;
-    const double dflex = p.youngs * p.thickness * p.thickness * p.thickness / (12 * (1 - p.poisson * p.poisson));
-    const double beta = dflex / (p.density * p.thickness);
-    const double tau = p.tension / (p.density * p.thickness);
+    const Stiffness s = stiffness(p);
+    const double beta = s.beta, tau = s.tau;
+    const ModeThinning thin = modeThinning(p);
+    const double omegaAll = 2 * pi * thin.below;
+    // Where modes are thinned, each quarter octave's kept modes are scaled so that they
+    // carry the energy of all its modes, channel by channel.
+    struct Energy {
+        double allL = 0, allR = 0, keptL = 0, keptR = 0;
+    };
+    std::vector<Energy> bands;
+    auto bandOf = [](double omega) {
+        int octave = 0;
+        const double mantissa = std::frexp(omega, &octave);  // in [0.5, 1)
+        return size_t(std::max(0, octave)) * 4 + size_t((mantissa - 0.5) * 8);
+    };
     const double omegaMax = 2 * pi * p.fmax;
     const double omegaMax2 = omegaMax * omegaMax;
     // Stops once the bending term of kx alone is past the limit.
@@ -39,9 +99,27 @@ std::vector<Mode> modes(const Plate& p) {
                 alongY.push_back({std::sin(n * pi * p.exciterY), std::sin(n * pi * p.leftY), std::sin(n * pi * p.rightY)});
             const Sines& y = alongY[size_t(n)];
             const double se = x.exciter * y.exciter;
-            out.push_back({float(omega / (2 * pi)), float(se * x.left * y.left), float(se * x.right * y.right)});
+            const double left = se * x.left * y.left, right = se * x.right * y.right;
+            if (omega > omegaAll) {  // thinned: every mode counts for the energy, a share is kept
+                const size_t b = bandOf(omega);
+                if (b >= bands.size()) bands.resize(b + 1);
+                bands[b].allL += left * left;
+                bands[b].allR += right * right;
+                if (modeHash(m, n) >= thin.share) continue;
+                bands[b].keptL += left * left;
+                bands[b].keptR += right * right;
+            }
+            out.push_back({float(omega / (2 * pi)), float(left), float(right)});
         }
     }
+    if (!bands.empty())
+        for (Mode& mode : out) {
+            const double omega = 2 * pi * double(mode.freq);
+            if (omega <= omegaAll) continue;
+            const Energy& e = bands[std::min(bandOf(omega), bands.size() - 1)];
+            mode.left = float(mode.left * (e.keptL > 0 ? std::sqrt(e.allL / e.keptL) : 0.0));
+            mode.right = float(mode.right * (e.keptR > 0 ? std::sqrt(e.allR / e.keptR) : 0.0));
+        }
     std::sort(out.begin(), out.end(), [](const Mode& a, const Mode& b) { return a.freq < b.freq; });
     return out;
 }

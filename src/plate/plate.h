@@ -61,7 +61,23 @@ struct Mode {
     float right;
 };
 
-// The plate's modes up to fmax, ascending by frequency.
+// The most modes a response is made of. A large, thin plate has far more below 18 kHz
+// (hundreds of thousands); above the frequency where it has half this many, only a share
+// of its modes is kept, the same share everywhere up there, chosen by a fixed hash of
+// each mode's indices; the kept modes of every quarter octave are made stronger so that
+// they carry the energy of all its modes. The response keeps its spectrum, its modes
+// stay far denser than an ear resolves, and synthesis time and memory stay bounded.
+inline constexpr double MODE_BUDGET = 60000;
+
+// How a plate's modes are kept: all up to `below` Hz, then `share` of them (1: all).
+struct ModeThinning {
+    double below;
+    double share;
+    double estimated;  // how many modes the plate has up to fmax, by the asymptotic count
+};
+ModeThinning modeThinning(const Plate& plate);
+
+// The plate's modes up to fmax, thinned as above, ascending by frequency.
 std::vector<Mode> modes(const Plate& plate);
 
 // The same list, shared by every job: the last few plates' lists are kept.

@@ -80,3 +80,46 @@ TEST(Materials, steel_is_the_default_plate_and_the_others_follow_their_thermal_d
     // Aluminium conducts heat far better than steel: its thermal relaxation is faster.
     EXPECT_GT(withMaterial(Plate{}, ALUMINIUM).thermoDiff, 5 * plain.thermoDiff);
 }
+
+// A large, thin plate has far more modes than a response is made of: above the frequency
+// where it has half the budget, a share of them is kept, stronger, so that every octave
+// keeps the energy of all its modes (to 3 %: the quarter octaves that are matched exactly
+// do not line up with these octaves' edges).
+TEST(Materials, a_thinned_plate_keeps_the_budget_and_every_octave_its_energy) {
+    Plate p;
+    p.lx = 3;
+    p.ly = 2;
+    p.thickness = 0.0002;  // about 175 000 modes below 18 kHz
+    const ModeThinning thin = modeThinning(p);
+    ASSERT_LT(thin.share, 0.5);
+    const std::vector<Mode> kept = modes(p);
+    EXPECT_NEAR(double(kept.size()), MODE_BUDGET, 0.03 * MODE_BUDGET);
+    EXPECT_EQ(modes(Plate{}).size(), 23362u);  // the classic plate keeps every mode
+
+    // Every mode by the closed form, with its left coupling, summed per octave.
+    const double d = p.youngs * std::pow(p.thickness, 3) / (12 * (1 - p.poisson * p.poisson));
+    const double mass = p.density * p.thickness;
+    const double octaves[] = {500, 1000, 2000, 4000, 8000, 16000};
+    double all[5] = {}, thinned[5] = {};
+    auto band = [&](double f) {
+        for (int b = 0; b < 5; ++b)
+            if (f >= octaves[b] && f < octaves[b + 1]) return b;
+        return -1;
+    };
+    for (int m = 1; m < 2000; ++m) {
+        bool any = false;
+        for (int n = 1; n < 2000; ++n) {
+            const double k2 = std::pow(m * M_PI / p.lx, 2) + std::pow(n * M_PI / p.ly, 2);
+            const double f = std::sqrt(d / mass * k2 * k2 + p.tension / mass * k2) / (2 * M_PI);
+            if (f > p.fmax) break;
+            any = true;
+            const double c = std::sin(m * M_PI * p.exciterX) * std::sin(n * M_PI * p.exciterY) *
+                             std::sin(m * M_PI * p.leftX) * std::sin(n * M_PI * p.leftY);
+            if (int b = band(f); b >= 0) all[b] += c * c;
+        }
+        if (!any) break;
+    }
+    for (const Mode& mode : kept)
+        if (int b = band(mode.freq); b >= 0) thinned[b] += double(mode.left) * mode.left;
+    for (int b = 0; b < 5; ++b) EXPECT_NEAR(thinned[b] / all[b], 1.0, 0.03) << octaves[b] << " Hz octave";
+}

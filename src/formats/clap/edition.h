@@ -17,6 +17,7 @@ struct ExtensionEntry {
 
 struct Edition {
     const clap_plugin_descriptor_t* descriptor;
+    int paramCount;  // the parameters it offers: the first of the parameter table
     const ExtensionEntry* extensions;  // what get_extension answers, by id
     size_t extensionCount;
     bool presetDiscovery;   // the entry also hands out the preset-discovery factory

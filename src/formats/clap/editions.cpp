@@ -53,13 +53,13 @@ constexpr size_t STUDIO_EXTENSIONS = sizeof EXTENSIONS / sizeof EXTENSIONS[0];
 }  // namespace
 
 const Edition CLASSIC_EDITION = {
-    &CLASSIC_DESC, EXTENSIONS, CLASSIC_EXTENSIONS,
+    &CLASSIC_DESC, PARAM_COUNT, EXTENSIONS, CLASSIC_EXTENSIONS,
     /*presetDiscovery*/ false, /*decayTextAsShown*/ false, /*textRefusesNaN*/ false,
     /*dashesBeforeActivation*/ false, tarnelgui::FIXED_SIZE,
 };
 
 const Edition STUDIO_EDITION = {
-    &STUDIO_DESC, EXTENSIONS, STUDIO_EXTENSIONS,
+    &STUDIO_DESC, STUDIO_PARAM_COUNT, EXTENSIONS, STUDIO_EXTENSIONS,
     /*presetDiscovery*/ true, /*decayTextAsShown*/ true, /*textRefusesNaN*/ true,
     /*dashesBeforeActivation*/ true, tarnelgui::FOLLOWS_HOST,
 };

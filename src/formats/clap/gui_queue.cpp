@@ -20,7 +20,7 @@ void editorSetValue(Plugin& p, int32_t id, double value) {
     if (v == p.values[id].load()) return;
     p.values[id].exchange(v);
     p.paramsChanged.exchange(true);
-    if (id == P_DECAY) coreRequestResponse(p);
+    if (id == P_DECAY || id >= PARAM_COUNT) coreRequestResponse(p);  // a new response to make
     {
         std::lock_guard<std::mutex> lock(p.queueMutex);
         p.gestures.value(id, queueTo(p, v));
@@ -29,7 +29,7 @@ void editorSetValue(Plugin& p, int32_t id, double value) {
 }
 
 void editorGesture(Plugin& p, int32_t id, bool begin) {
-    if (uint32_t(id) >= PARAM_COUNT) return;
+    if (uint32_t(id) >= uint32_t(p.edition->paramCount)) return;
     {
         std::lock_guard<std::mutex> lock(p.queueMutex);
         if (!p.gestures.gesture(id, begin, queueTo(p, 0))) return;

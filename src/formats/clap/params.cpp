@@ -18,7 +18,7 @@ void apply_events(Plugin& p, const clap_input_events_t* in) {
         const clap_event_header_t* h = in->get(in, i);
         if (!h || h->space_id != CLAP_CORE_EVENT_SPACE_ID || h->type != CLAP_EVENT_PARAM_VALUE) continue;
         const auto* ev = reinterpret_cast<const clap_event_param_value_t*>(h);
-        if (ev->param_id >= PARAM_COUNT) continue;
+        if (ev->param_id >= uint32_t(p.edition->paramCount)) continue;
         if (!(std::fabs(ev->value) <= DBL_MAX)) continue;
         p.values[ev->param_id].exchange(clampToRow(ev->param_id, ev->value));
         p.paramsChanged.exchange(true);
@@ -27,12 +27,15 @@ void apply_events(Plugin& p, const clap_input_events_t* in) {
 
 namespace {
 
-// [main-thread]
-uint32_t par_count(const clap_plugin_t*) { return PARAM_COUNT; }
+// Whether a parameter id is one the instance's edition has.
+bool known(const clap_plugin_t* plugin, uint32_t id) { return id < uint32_t(rec(plugin).edition->paramCount); }
 
 // [main-thread]
-bool par_info(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
-    if (index >= PARAM_COUNT) return false;
+uint32_t par_count(const clap_plugin_t* plugin) { return uint32_t(rec(plugin).edition->paramCount); }
+
+// [main-thread]
+bool par_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info) {
+    if (!known(plugin, index)) return false;
     const ParamDef& row = PD[index];
     std::memset(info, 0, sizeof *info);
     info->id = index;
@@ -40,7 +43,7 @@ bool par_info(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
     info->flags = row.valueNames ? CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_ENUM
                                  : CLAP_PARAM_IS_AUTOMATABLE;
     std::snprintf(info->name, sizeof info->name, "%s", row.name);
-    std::snprintf(info->module, sizeof info->module, "%s", "Tarnel 9");
+    std::snprintf(info->module, sizeof info->module, "%s", index < PARAM_COUNT ? "Tarnel 9" : "Tarnel 9/Plate");
     info->min_value = row.min;
     info->max_value = row.max;
     info->default_value = row.def;
@@ -49,22 +52,26 @@ bool par_info(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
 
 // [main-thread]
 bool par_value(const clap_plugin_t* plugin, clap_id id, double* out) {
-    if (id >= PARAM_COUNT) return false;
+    if (!known(plugin, id)) return false;
     *out = rec(plugin).values[id].load();
     return true;
 }
 
 // [main-thread]
 bool par_v2t(const clap_plugin_t* plugin, clap_id id, double value, char* out, uint32_t capacity) {
-    const Edition& edition = *rec(plugin).edition;
-    if (id >= PARAM_COUNT || (edition.textRefusesNaN && std::isnan(value))) return false;
-    paramText(int(id), value, out, capacity, edition.decayTextAsShown ? DecayBands::AsShown : DecayBands::OfValue);
+    const Plugin& p = rec(plugin);
+    const Edition& edition = *p.edition;
+    if (!known(plugin, id) || (edition.textRefusesNaN && std::isnan(value))) return false;
+    // Studio's decay text tells what its plate does with the value.
+    const tarnel::Plate plate = corePlate(p);
+    paramText(int(id), value, out, capacity, edition.decayTextAsShown ? DecayBands::AsShown : DecayBands::OfValue,
+              edition.paramCount > PARAM_COUNT ? &plate : nullptr);
     return true;
 }
 
 // [main-thread]
-bool par_t2v(const clap_plugin_t*, clap_id id, const char* text, double* out) {
-    if (id >= PARAM_COUNT) return false;
+bool par_t2v(const clap_plugin_t* plugin, clap_id id, const char* text, double* out) {
+    if (!known(plugin, id)) return false;
     return paramParse(int(id), text ? text : "", *out);
 }
 

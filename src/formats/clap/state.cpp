@@ -1,4 +1,5 @@
-// Saving and loading the five parameter values as a short text.
+// Saving and loading the parameter values as a short text: Tarnel 9's five, Studio's
+// seventeen; each edition reads the lines of the ids it has and ignores the others.
 #include "state.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 std::string stateText(const Plugin& p) {
     char buf[1024];
     size_t used = 0;
-    for (int id = 0; id < PARAM_COUNT; ++id) {
+    for (int id = 0; id < p.edition->paramCount; ++id) {
         const int n = tarnel::printC(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.values[id].load());
         if (n > 0) used += std::min(size_t(n), sizeof buf - 1 - used);
     }
@@ -23,7 +24,8 @@ std::string stateText(const Plugin& p) {
 }
 
 void applyStateText(Plugin& p, const std::string& text) {
-    bool seen[PARAM_COUNT] = {};
+    const int count = p.edition->paramCount;
+    bool seen[STUDIO_PARAM_COUNT] = {};
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -36,11 +38,11 @@ void applyStateText(Plugin& p, const std::string& text) {
         // An id that does not fit in 32 bits is skipped rather than wrapped onto a parameter.
         const long long id = std::strtoll(line.substr(0, eq).c_str(), nullptr, 10);
         const double value = tarnel::parseC(line.c_str() + eq + 1);
-        if (id < 0 || id >= PARAM_COUNT || !std::isfinite(value)) continue;
+        if (id < 0 || id >= count || !std::isfinite(value)) continue;
         p.values[id].exchange(clampToRow(int(id), value));
         seen[id] = true;
     }
-    for (int id = 0; id < PARAM_COUNT; ++id)
+    for (int id = 0; id < count; ++id)
         if (!seen[id]) p.values[id].exchange(PD[id].def);
     p.paramsChanged.exchange(true);
     coreRequestResponse(p);
@@ -77,12 +79,12 @@ bool st_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
             if (text.size() > STATE_MAX_BYTES) return false;
         }
         Plugin& p = rec(plugin);
-        double before[PARAM_COUNT];
-        for (int id = 0; id < PARAM_COUNT; ++id) before[id] = p.values[id].load();
+        double before[STUDIO_PARAM_COUNT];
+        for (int id = 0; id < p.edition->paramCount; ++id) before[id] = p.values[id].load();
         applyStateText(p, text);
         // Hosts that cache values learn of the new ones.
         bool changed = false;
-        for (int id = 0; id < PARAM_COUNT; ++id) changed |= p.values[id].load() != before[id];
+        for (int id = 0; id < p.edition->paramCount; ++id) changed |= p.values[id].load() != before[id];
         if (changed) rescanValues(p);
         return true;
     } catch (...) {
