@@ -69,3 +69,48 @@ TEST(Editions, studio_sounds_exactly_like_tarnel9) {
         EXPECT_EQ(differ, 0u) << rate << " Hz: samples that differ";
     }
 }
+
+namespace {
+
+// Studio's wet answer to an impulse, offline: the plate set by a state before activation,
+// or by parameter events in the first block (over a silent history a new response is
+// heard at once, so both give the same samples).
+std::vector<float> studioImpulse(const std::string& state, const std::vector<std::pair<clap_id, double>>& events) {
+    Library lib(STUDIO_PATH);
+    FakeHost host;
+    Instance inst(lib, host);
+    InStream in(state);
+    EXPECT_TRUE(inst.state()->load(inst.plugin, &in.stream));
+    auto render = inst.ext<clap_plugin_render_t>("clap.render");
+    EXPECT_TRUE(render->set(inst.plugin, CLAP_RENDER_OFFLINE));
+    constexpr uint32_t BLOCK = 256;
+    EXPECT_TRUE(inst.plugin->activate(inst.plugin, 16000, 1, BLOCK));
+    EXPECT_TRUE(inst.plugin->start_processing(inst.plugin));
+    AudioBlock b(2, 2, BLOCK);
+    std::vector<float> out;
+    for (int k = 0; k < 40; ++k) {
+        InputEvents ev;
+        if (k == 0)
+            for (auto [id, v] : events) ev.value(id, v);
+        b.process.in_events = &ev.list;
+        for (uint32_t i = 0; i < BLOCK; ++i) b.in32(0)[i] = b.in32(1)[i] = (k == 0 && i == 0) ? 1.0f : 0.0f;
+        inst.plugin->process(inst.plugin, &b.process);
+        out.insert(out.end(), b.out32(0), b.out32(0) + BLOCK);
+        out.insert(out.end(), b.out32(1), b.out32(1) + BLOCK);
+    }
+    inst.plugin->stop_processing(inst.plugin);
+    inst.plugin->deactivate(inst.plugin);
+    return out;
+}
+
+}  // namespace
+
+TEST(Editions, a_designed_plate_reaches_the_sound_however_it_is_set) {
+    const std::string wet = "2=100\n";
+    const std::vector<float> classic = studioImpulse(wet, {});
+    const std::vector<float> loaded = studioImpulse(wet + "5=2\n6=0.9\n7=0.6\n8=1.2\n12=0.2\n", {});
+    const std::vector<float> set = studioImpulse(wet, {{5, 2}, {6, 0.9}, {7, 0.6}, {8, 1.2}, {12, 0.2}});
+    EXPECT_NE(loaded, classic);
+    EXPECT_EQ(set, loaded);
+    for (float s : loaded) ASSERT_TRUE(std::isfinite(s));
+}

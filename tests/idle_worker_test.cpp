@@ -23,9 +23,12 @@ namespace {
 
 struct Live {
     FakeHost host;
-    const clap_plugin_t* plugin = createInstance(&host.host);
-    Plugin& p = rec(plugin);
-    explicit Live(double rate = 48000) { EXPECT_TRUE(plugin->activate(plugin, rate, 1, 512)); }
+    const clap_plugin_t* plugin;
+    Plugin& p;
+    explicit Live(double rate = 48000, const Edition& edition = CLASSIC_EDITION)
+        : plugin(createInstance(&host.host, edition)), p(rec(plugin)) {
+        EXPECT_TRUE(plugin->activate(plugin, rate, 1, 512));
+    }
     ~Live() { plugin->destroy(plugin); }
     void block(AudioBlock& b) { plugin->process(plugin, &b.process); }
     // The decay as a host sets it while not processing: flush wakes the worker.
@@ -237,4 +240,34 @@ TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch)
     EXPECT_EQ(e.activeDecay, 3.3);
     EXPECT_EQ(allocated.count(), 0);
     EXPECT_EQ(locked.count(), blocks);  // the editor queue's, once per block
+}
+
+// Studio's plate moved while not processing: the worker makes the new plate's response,
+// the audio thread takes it and crossfades to it, and the engine then plays that plate.
+TEST(Worker, a_plate_change_is_made_taken_and_heard) {
+    Live l(16000, STUDIO_EDITION);
+    Worker& w = *l.p.worker;
+    InputEvents ev;
+    ev.value(P_LENGTH, 1.1);
+    ev.value(P_LEFT_X, 0.15);
+    EXT_PARAMS.flush(l.plugin, &ev.list, nullptr);
+    const tarnel::Plate wanted = corePlate(l.p);
+    EXPECT_FALSE(tarnel::samePlate(wanted, tarnel::Plate{}));
+    const auto t0 = std::chrono::steady_clock::now();
+    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < HANG_GUARD) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(w.ready.load(), 1);
+    EXPECT_TRUE(tarnel::samePlate(w.resultPlate, wanted));
+    EXPECT_EQ(w.resultDecay, 2.0);  // the decay did not move
+
+    AudioBlock b(2, 2, 512);
+    b.in32(0)[0] = b.in32(1)[0] = 0.5f;
+    int blocks = 0;
+    do {
+        l.block(b);
+        b.in32(0)[0] = b.in32(1)[0] = 0.0f;
+        EXPECT_TRUE(l.p.damperMoving.load() || tarnel::samePlate(l.p.engine->activePlate, wanted));
+    } while (!tarnel::samePlate(l.p.engine->activePlate, wanted) && ++blocks < 10000);
+    EXPECT_TRUE(tarnel::samePlate(l.p.engine->activePlate, wanted));
+    l.block(b);
+    EXPECT_FALSE(l.p.damperMoving.load());
 }

@@ -72,9 +72,9 @@ TEST(Presets, LoadingAPresetSetsThePlateAndKeepsMixAndOutput) {
         Instance inst(lib, host);
         const auto* load = inst.ext<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
         ASSERT_NE(load, nullptr);
-        // The user's balance, set before the preset.
+        // The user's balance, set before the preset, on a plate of the user's.
         const clap_plugin_state_t* state = inst.state();
-        InStream before("0=2\n1=0\n2=77\n3=0\n4=-4.5\n");
+        InStream before("0=2\n1=0\n2=77\n3=0\n4=-4.5\n5=2\n6=1.3\n16=90\n");
         ASSERT_TRUE(state->load(inst.plugin, &before.stream));
         host.rescans.clear();
 
@@ -84,6 +84,11 @@ TEST(Presets, LoadingAPresetSetsThePlateAndKeepsMixAndOutput) {
         EXPECT_DOUBLE_EQ(inst.value(PREDELAY), PRESETS[i].preDelay);
         EXPECT_DOUBLE_EQ(inst.value(MIX), 77);
         EXPECT_DOUBLE_EQ(inst.value(OUTPUT), -4.5);
+        // The plate is the preset's: its design, or the classic plate.
+        for (int id = PARAM_COUNT; id < STUDIO_PARAM_COUNT; ++id)
+            EXPECT_DOUBLE_EQ(inst.value(clap_id(id)),
+                             PRESETS[i].design ? PRESETS[i].design[id - PARAM_COUNT] : PD[id].def)
+                << PRESETS[i].key << " " << id;
         ASSERT_EQ(host.rescans.size(), 1u);
         EXPECT_TRUE(host.rescans[0] & CLAP_PARAM_RESCAN_VALUES);
         EXPECT_EQ(host.presetsLoaded, std::vector<std::string>{PRESETS[i].key});

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -283,4 +284,45 @@ TEST_F(RenderFixture, tarnel9_through_plugin_sounds_the_same_and_warns_about_dec
     r = run("-o " + path("moving.wav") + settings + " --at 1.5 decay=3" + classic);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("has no render extension"), std::string::npos) << r.err;
+}
+
+// Studio's plate by short names: --set and --at take numbers or a step's name, --plate
+// prints the seventeen fields, --info lists the names; mistakes say what is wrong.
+TEST_F(RenderFixture, plate_parameters_by_their_short_names) {
+    const std::string plate = path("plate.txt");
+    const std::string cmd = std::string(TARNEL_RENDER) + " --set material=gold --set thickness=0.02 --set length=0.9" +
+                            " --set brightness=100 --plate > " + plate;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(plate);
+    std::vector<std::string> names;
+    std::string name, value;
+    std::map<std::string, std::string> fields;
+    while (in >> name >> value) {
+        names.push_back(name);
+        fields[name] = value;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"lx", "ly", "thickness", "youngs", "poisson", "density", "tension",
+                                               "thermoDelta", "thermoDiff", "exciterX", "exciterY", "leftX", "leftY",
+                                               "rightX", "rightY", "fmax", "hfLoss"}));
+    EXPECT_EQ(fields["lx"], "0.90000000000000002");
+    EXPECT_EQ(fields["thickness"], "2.0000000000000002e-05");
+    EXPECT_EQ(fields["density"], "19300");
+    EXPECT_NEAR(std::stod(fields["tension"]), 500, 1e-9);  // gold foil 20 um: a quarter of its yield stress
+    EXPECT_EQ(fields["ly"], "1");
+
+    struct Bad {
+        std::string args, says;
+    } bad[] = {
+        {"--set material=plastic --plate", "'plastic' is not a value of material"},
+        {"--set thickness=3 --plate", "--set thickness 3: out of range 0.015 .. 2"},
+        {"--set colour=red --plate", "is not NAME=VALUE"},
+        {"--at 1 width=x -o " + path("x.wav"), "'x' is not a value of width"},
+        {"--plugin " + std::string(TARNEL9_CLAP) + " --set length=1 --plate", "has no parameter 'length'"},
+    };
+    for (const Bad& b : bad) {
+        const Outcome r = run(b.args);
+        EXPECT_EQ(r.code, 2) << b.args;
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << b.args << ": " << r.err;
+    }
+    EXPECT_TRUE(leftovers({"plate.txt"}).empty());
 }

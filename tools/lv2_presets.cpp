@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
                "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n"
                "# Each preset sets the plate alone (decay, bass cut, pre-delay): mix and output stay as the\n"
                "# user set them.\n";
-    for (const FactoryPreset& p : PRESETS) {
+    // The LV2 editions have the classic plate's parameters: its presets, not the designed ones.
+    for (int i = 0; i < CLASSIC_PRESET_COUNT; ++i) {
+        const FactoryPreset& p = PRESETS[i];
         const std::string uri = presetUri(plugins[0], p);
         manifest << "\n<" << uri << ">\n    a pset:Preset ;\n    lv2:appliesTo " << appliesTo
                  << " ;\n    rdfs:seeAlso <presets.ttl> .\n";

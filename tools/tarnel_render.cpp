@@ -2,7 +2,9 @@
 // loaded through its CLAP entry like any host loads it.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "render/audio_file.h"
 #include "render/default_input.h"
@@ -11,6 +13,7 @@
 #include "render/plugin_path.h"
 #include "render/render.h"
 #include "render/snapshot.h"
+#include "plate_design.h"
 
 namespace {
 
@@ -26,37 +29,79 @@ void printInfo(PluginHost& host) {
         if (!params->get_info(p, i, &info)) continue;
         char text[256];
         params->value_to_text(p, info.id, info.default_value, text, sizeof text);
-        std::printf("  %u  %-20s %g .. %g, default %s\n", info.id, info.name, info.min_value, info.max_value, text);
+        std::printf("  %2u  %-11s %-20s %g .. %g, default %s\n", info.id, i < NAMED_PARAMS ? PARAM_NAMES[i] : "",
+                    info.name, info.min_value, info.max_value, text);
     }
 }
 
-// A value from the command line, checked against the parameter's range.
-void checkRange(PluginHost& host, clap_id id, double v, const char* option) {
+// The step of a parameter with named steps whose text begins with `text` ("gold" for
+// "gold foil"), or NaN.
+double namedStep(PluginHost& host, const clap_param_info_t& info, const std::string& text) {
+    auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    for (double step = info.min_value; step <= info.max_value; ++step) {
+        char name[256];
+        if (params->value_to_text(host.plugin(), info.id, step, name, sizeof name) &&
+            std::string(name).compare(0, text.size(), text) == 0)
+            return step;
+    }
+    return NAN;
+}
+
+// A value from the command line: its number, or (for a parameter with named steps) the
+// step it names; checked against the parameter's range.
+double resolve(PluginHost& host, const ParamChange& c, const std::string& option) {
+    auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
     clap_param_info_t info;
-    host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS)->get_info(host.plugin(), id, &info);
+    if (!params->get_info(host.plugin(), clap_id(c.id), &info))
+        throw UsageError(option + ": " + host.descriptor()->name + " has no parameter '" + PARAM_NAMES[c.id] + "'");
+    double v = c.value;
+    if (!c.text.empty()) {
+        v = info.flags & CLAP_PARAM_IS_ENUM ? namedStep(host, info, c.text) : NAN;
+        if (std::isnan(v)) throw UsageError(option + ": '" + c.text + "' is not a value of " + PARAM_NAMES[c.id]);
+    }
     if (v < info.min_value || v > info.max_value) {
-        char msg[160];
-        std::snprintf(msg, sizeof msg, "%s %g: out of range %g .. %g", option, v, info.min_value, info.max_value);
+        char msg[200];
+        std::snprintf(msg, sizeof msg, "%s %g: out of range %g .. %g", option.c_str(), v, info.min_value,
+                      info.max_value);
         throw UsageError(msg);
     }
+    return v;
 }
 
-// Applies the state file, then the options; checks the timed changes' values.
-void applySettings(PluginHost& host, const RenderOptions& o) {
+// Applies the state file, then the options, then --set; resolves the timed changes'
+// values.
+void applySettings(PluginHost& host, RenderOptions& o) {
     if (!o.stateIn.empty() && !host.loadState(readText(o.stateIn)))
         throw std::runtime_error(o.stateIn + " is not a state of this plug-in");
     static const char* const NAMES[5] = {"--decay", "--bass", "--mix", "--predelay", "--output"};
-    static const char* const AT_NAMES[5] = {"--at decay", "--at bass", "--at mix", "--at predelay", "--at output"};
-    for (clap_id id = 0; id < 5; ++id) {
+    for (int id = 0; id < 5; ++id) {
         if (!o.params[id]) continue;
-        checkRange(host, id, *o.params[id], NAMES[id]);
-        host.setParam(id, *o.params[id]);
+        host.setParam(clap_id(id), resolve(host, {0, id, *o.params[id], ""}, NAMES[id]));
     }
-    for (const ParamChange& c : o.changes) checkRange(host, clap_id(c.id), c.value, AT_NAMES[c.id]);
+    for (const ParamChange& c : o.sets)
+        host.setParam(clap_id(c.id), resolve(host, c, std::string("--set ") + PARAM_NAMES[c.id]));
+    for (ParamChange& c : o.changes) {
+        c.value = resolve(host, c, std::string("--at ") + PARAM_NAMES[c.id]);
+        c.text.clear();
+    }
+}
+
+// The plate's seventeen fields for the plug-in's values now (a plug-in without plate
+// parameters has the classic plate), one per line with 17 significant digits.
+void printPlate(PluginHost& host) {
+    double values[STUDIO_PARAM_COUNT];
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) {
+        values[id] = PD[id].def;
+        double v = 0;
+        if (host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS)->get_value(host.plugin(), clap_id(id), &v)) values[id] = v;
+    }
+    const tarnel::Plate plate = designedPlate(values);
+    for (int f = 0; f < tarnel::PLATE_FIELD_COUNT; ++f)
+        std::printf("%s %.17g\n", tarnel::PLATE_FIELD_NAMES[f], plate.*tarnel::PLATE_FIELDS[f]);
 }
 
 int run(int argc, char** argv) {
-    const RenderOptions o = parseOptions(argc, argv, findDefaultPlugin(TARNEL_DEFAULT_CLAP));
+    RenderOptions o = parseOptions(argc, argv, findDefaultPlugin(TARNEL_DEFAULT_CLAP));
     if (o.help) {
         std::printf(USAGE);
         return 0;
@@ -70,6 +115,10 @@ int run(int argc, char** argv) {
         return 0;
     }
     applySettings(host, o);
+    if (o.plate) {
+        printPlate(host);
+        return 0;
+    }
     const bool progress = isatty(2);
 
     if (!o.snapshot.empty()) {

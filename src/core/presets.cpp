@@ -5,25 +5,57 @@
 #include "core.h"
 #include "param_table.h"
 
+namespace {
+
+const double SMALL_ALUMINIUM[DESIGN_VALUES] = {1, 0.6, 0.4, 1.5, 300, 0.37, 0.41, 0.21, 0.7, 0.79, 0.33, 85};
+const double BIG_STEEL[DESIGN_VALUES] = {0, 3.0, 2.0, 0.5, 700, 0.52, 0.53, 0.3, 0.62, 0.74, 0.38, 20};
+const double GOLD_FOIL[DESIGN_VALUES] = {3, 0.6, 0.4, 0.02, 300, 0.48, 0.55, 0.27, 0.64, 0.71, 0.36, 70};
+const double TIGHT_BRASS[DESIGN_VALUES] = {2, 1.0, 0.7, 1.0, 4000, 0.52, 0.53, 0.3, 0.62, 0.74, 0.38, 60};
+const double STEEL_RIBBON[DESIGN_VALUES] = {0, 3.0, 0.25, 0.3, 400, 0.11, 0.5, 0.47, 0.3, 0.86, 0.7, 55};
+const double HEAVY_SLAB[DESIGN_VALUES] = {0, 1.2, 0.8, 2.0, 0, 0.52, 0.53, 0.3, 0.62, 0.74, 0.38, 40};
+
+}  // namespace
+
 const FactoryPreset PRESETS[PRESET_COUNT] = {
     {"Vocal Plate", "vocal-plate", 2.2, 2, 30.0,
      "a bright lead-vocal plate: the 200 Hz cut keeps chest resonance out of the reverb, 30 ms lets the words "
-     "through before it"},
+     "through before it", nullptr},
     {"Snare Plate", "snare-plate", 1.2, 1, 8.0,
-     "a short, tight plate for snare and claps: it blooms and is gone before the next hit"},
+     "a short, tight plate for snare and claps: it blooms and is gone before the next hit", nullptr},
     {"Long Ambient Plate", "long-ambient-plate", 3.8, 0, 40.0,
-     "the damper fully open, the whole low end kept: long washes for pads, strings and ambient parts"},
+     "the damper fully open, the whole low end kept: long washes for pads, strings and ambient parts", nullptr},
     {"Dark Plate", "dark-plate", 3.0, 0, 0.0,
-     "a long plate with its full low end and no pre-delay: a warm bed for ballads and slow parts"},
+     "a long plate with its full low end and no pre-delay: a warm bed for ballads and slow parts", nullptr},
     {"Slap Plate", "slap-plate", 1.0, 2, 90.0,
      "the shortest decay behind a 90 ms pre-delay: a slap-like echo with plate colour for rockabilly vocals "
-     "and guitars"},
+     "and guitars", nullptr},
     {"Drum Bus Plate", "drum-bus-plate", 1.5, 3, 5.0,
-     "a medium plate for a whole kit or drum bus: the 400 Hz cut keeps kick and toms dry"},
+     "a medium plate for a whole kit or drum bus: the 400 Hz cut keeps kick and toms dry", nullptr},
     {"Piano Plate", "piano-plate", 2.6, 1, 20.0,
-     "a medium-long plate for piano and keys: only rumble cut, so the left hand still sounds"},
+     "a medium-long plate for piano and keys: only rumble cut, so the left hand still sounds", nullptr},
     {"Guitar Plate", "guitar-plate", 1.8, 2, 45.0,
-     "a medium plate for guitars: 45 ms keeps the pick attack dry, the 200 Hz cut keeps the mix clear"},
+     "a medium plate for guitars: 45 ms keeps the pick attack dry, the 200 Hz cut keeps the mix clear", nullptr},
+    // Designed plates: material, length, width, thickness (mm), tension, driver x, y,
+    // left pickup x, y, right pickup x, y, brightness (%).
+    {"Small Bright Aluminium", "small-bright-aluminium", 2.0, 1, 10.0,
+     "a small aluminium plate 1.5 mm thick: few, widely spaced modes and a glassy top; the metal's own heat "
+     "flow holds it near two seconds",
+     SMALL_ALUMINIUM},
+    {"Big Dark Steel Sheet", "big-dark-steel-sheet", 3.5, 0, 20.0,
+     "a steel sheet of 3 m by 2 m, dulled at the top: a huge, dense, dark wash for pads and slow mixes",
+     BIG_STEEL},
+    {"Gold Foil", "gold-foil", 2.5, 1, 15.0,
+     "gold foil 20 um thick, small and stretched: a fine, silky, very dense plate with a soft attack",
+     GOLD_FOIL},
+    {"Tight Brass", "tight-brass", 1.4, 2, 5.0,
+     "a brass plate stretched hard: short and bright, a ringing metallic snap for drums and percussion",
+     TIGHT_BRASS},
+    {"Steel Ribbon", "steel-ribbon", 3.0, 1, 25.0,
+     "a long, narrow strip of thin steel: its modes bunch into a shimmering, slightly flanged tail",
+     STEEL_RIBBON},
+    {"Heavy Slab", "heavy-slab", 1.8, 2, 0.0,
+     "a small slab of 2 mm steel without tension: sparse modes that ring like struck metal",
+     HEAVY_SLAB},
 };
 
 const FactoryPreset* findPreset(const char* key) {
@@ -33,12 +65,14 @@ const FactoryPreset* findPreset(const char* key) {
     return nullptr;
 }
 
-void applyPreset(Core& c, const FactoryPreset& preset) {
+void applyPreset(Core& c, const FactoryPreset& preset, int paramCount) {
     const struct {
         int id;
         double value;
     } plate[] = {{P_DECAY, preset.decay}, {P_BASS, double(preset.bassCut)}, {P_PREDELAY, preset.preDelay}};
     for (const auto& [id, value] : plate) c.values[id].exchange(clampToRow(id, value));
+    for (int id = PARAM_COUNT; id < paramCount; ++id)
+        c.values[id].exchange(clampToRow(id, preset.design ? preset.design[id - PARAM_COUNT] : PD[id].def));
     c.paramsChanged.exchange(true);
     coreRequestResponse(c);
 }

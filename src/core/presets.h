@@ -1,8 +1,10 @@
 #pragma once
 
+#include "param_table.h"
+
 // The factory presets, one table for every format. A preset sets the plate (decay, bass
-// cut, pre-delay) and leaves mix and output as the user set them: the same preset then
-// serves a send at 100 % wet and an insert at 20 %.
+// cut, pre-delay, and in Studio the plate's design) and leaves mix and output as the user
+// set them: the same preset then serves a send at 100 % wet and an insert at 20 %.
 struct FactoryPreset {
     const char* name;         // what hosts list
     const char* key;          // the CLAP load key and the LV2 preset URI's fragment
@@ -10,15 +12,24 @@ struct FactoryPreset {
     int bassCut;              // step 0..3
     double preDelay;          // ms
     const char* description;  // what it is for
+    // Studio's plate: the values of ids P_MATERIAL .. P_BRIGHTNESS; null: the classic plate.
+    const double* design;
 };
 
-inline constexpr int PRESET_COUNT = 8;
+inline constexpr int DESIGN_VALUES = STUDIO_PARAM_COUNT - PARAM_COUNT;
+
+// The classic plate's presets come first (every edition has them), then the designed
+// plates (Studio's).
+inline constexpr int CLASSIC_PRESET_COUNT = 8;
+inline constexpr int PRESET_COUNT = 14;
 extern const FactoryPreset PRESETS[PRESET_COUNT];
 
 // The preset with this load key, or nullptr.
 const FactoryPreset* findPreset(const char* key);
 
 struct Core;
-// [main-thread] Sets the preset's three values as an edit would; the decay goes to the
-// worker like any other change. Mix and output are left alone.
-void applyPreset(Core& c, const FactoryPreset& preset);
+// [main-thread] Sets the preset's values as an edit would: decay, bass cut and pre-delay,
+// and the plate's design up to id `paramCount` - 1 (the classic plate for a preset
+// without one). The response goes to the worker like any other change. Mix and output
+// are left alone.
+void applyPreset(Core& c, const FactoryPreset& preset, int paramCount = PARAM_COUNT);

@@ -88,6 +88,7 @@ std::vector<Mode> modes(const Plate& p) {
     };
     std::vector<Sines> alongY{{}};  // index n; entry 0 unused
     std::vector<Mode> out;
+    std::vector<std::pair<size_t, size_t>> thinned;  // kept modes of the thinned range: index in out, band
     for (int m = 1; !beyond(m); ++m) {
         const Sines x = {std::sin(m * pi * p.exciterX), std::sin(m * pi * p.leftX), std::sin(m * pi * p.rightX)};
         for (int n = 1;; ++n) {
@@ -108,18 +109,16 @@ std::vector<Mode> modes(const Plate& p) {
                 if (modeHash(m, n) >= thin.share) continue;
                 bands[b].keptL += left * left;
                 bands[b].keptR += right * right;
+                thinned.emplace_back(out.size(), b);
             }
             out.push_back({float(omega / (2 * pi)), float(left), float(right)});
         }
     }
-    if (!bands.empty())
-        for (Mode& mode : out) {
-            const double omega = 2 * pi * double(mode.freq);
-            if (omega <= omegaAll) continue;
-            const Energy& e = bands[std::min(bandOf(omega), bands.size() - 1)];
-            mode.left = float(mode.left * (e.keptL > 0 ? std::sqrt(e.allL / e.keptL) : 0.0));
-            mode.right = float(mode.right * (e.keptR > 0 ? std::sqrt(e.allR / e.keptR) : 0.0));
-        }
+    for (auto [i, b] : thinned) {
+        const Energy& e = bands[b];
+        out[i].left = float(out[i].left * (e.keptL > 0 ? std::sqrt(e.allL / e.keptL) : 0.0));
+        out[i].right = float(out[i].right * (e.keptR > 0 ? std::sqrt(e.allR / e.keptR) : 0.0));
+    }
     std::sort(out.begin(), out.end(), [](const Mode& a, const Mode& b) { return a.freq < b.freq; });
     return out;
 }

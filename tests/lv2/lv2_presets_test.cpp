@@ -13,6 +13,7 @@
 
 #include "lv2_host.h"
 #include "preset_indexer.h"
+#include "presets.h"
 #include "test_host.h"
 
 namespace {
@@ -93,6 +94,7 @@ std::map<std::string, Values> clapPresets() {
     EXPECT_TRUE(testhost::crawlPresets(lib.entry(), CLAP_PRESET_DISCOVERY_FACTORY_ID, indexer));
     std::map<std::string, Values> out;
     for (const testhost::Indexer::Preset& p : indexer.presets) {
+        if (findPreset(p.key.c_str())->design) continue;  // Studio's designed plates: not in the LV2 editions
         testhost::FakeHost host;
         testhost::Instance inst(lib, host);
         testhost::InStream balance("2=64\n4=-7\n");

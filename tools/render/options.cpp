@@ -7,7 +7,8 @@
 const char USAGE[] =
     "usage: tarnel-render [options] [INPUT [OUTPUT]]\n"
     "  Runs INPUT (WAV, FLAC, AIFF, Ogg and other formats libsndfile reads) through the\n"
-    "  Tarnel 9 Studio plug-in (or the one --plugin names) and writes OUTPUT in the same format\n  with the reverb tail appended.\n"
+    "  Tarnel 9 Studio plug-in (or the one --plugin names) and writes OUTPUT in the same\n"
+    "  format with the reverb tail appended.\n"
     "  Without INPUT a built-in test signal (hits and a sustained tone) is used.\n"
     "options:\n"
     "  --decay S        decay time at 500 Hz, 1 .. 3.8 s (default 2)\n"
@@ -15,9 +16,11 @@ const char USAGE[] =
     "  --mix P          wet share, 0 .. 100 %% (default 30)\n"
     "  --predelay MS    pre-delay, 0 .. 200 ms (default 0)\n"
     "  --output DB      output level, -24 .. +24 dB (default 0)\n"
+    "  --set NAME=V     set any parameter by the short name --info lists, for example\n"
+    "                   --set material=brass --set thickness=0.8 (V: a number or the\n"
+    "                   parameter's own text; repeatable, after the options above)\n"
     "  --at T NAME=V    change a parameter T seconds into the render, for example\n"
-    "                   --at 2.5 decay=1.2 (NAME: decay, bass, mix, predelay, output;\n"
-    "                   repeatable)\n"
+    "                   --at 2.5 decay=1.2 (repeatable)\n"
     "  --state FILE     load the plug-in's state text first (options above override it)\n"
     "  --save-state F   write the state used for the render\n"
     "  --impulse OUT    render the impulse response (mix 100 %% unless --mix is given)\n"
@@ -27,7 +30,8 @@ const char USAGE[] =
     "  --float          write 32-bit float WAV\n"
     "  --plugin FILE    the .clap to load (default: the one this build made, else Tarnel9Studio.clap\n"
     "                   beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap, /usr/lib/clap)\n"
-    "  --info           print the plug-in's descriptor and parameters\n"
+    "  --info           print the plug-in's descriptor and parameters with their short names\n"
+    "  --plate          print the plate the settings give, one field per line\n"
     "  -o FILE          the output file (same as OUTPUT)\n";
 
 namespace {
@@ -42,23 +46,34 @@ double number(const std::string& option, const char* text) {
     return v;
 }
 
-// "decay=1.2" after `--at T`.
-ParamChange change(const char* when, const std::string& what) {
+// "decay=1.2" or "material=brass" after `--at T` or `--set`.
+ParamChange change(const std::string& option, double seconds, const std::string& what) {
     ParamChange c{};
-    c.seconds = number("--at", when);
-    if (c.seconds < 0) throw UsageError(std::string("--at: '") + when + "' is before the start");
+    c.seconds = seconds;
     const size_t eq = what.find('=');
     const std::string name = what.substr(0, eq);
     c.id = -1;
-    for (int id = 0; id < 5; ++id)
-        if (name == PARAM_OPTIONS[id] + 2) c.id = id;
+    for (int id = 0; id < NAMED_PARAMS; ++id)
+        if (name == PARAM_NAMES[id]) c.id = id;
     if (eq == std::string::npos || c.id < 0)
-        throw UsageError("--at: '" + what + "' is not NAME=VALUE with NAME decay, bass, mix, predelay or output");
-    c.value = number("--at " + name, what.c_str() + eq + 1);
+        throw UsageError(option + ": '" + what + "' is not NAME=VALUE with a NAME that --info lists");
+    const char* text = what.c_str() + eq + 1;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end != text && *end == '\0' && std::isfinite(v)) {
+        c.value = v;
+    } else {
+        c.value = NAN;
+        c.text = text;
+    }
     return c;
 }
 
 }  // namespace
+
+const char* const PARAM_NAMES[NAMED_PARAMS] = {
+    "decay",    "bass",     "mix",    "predelay", "output",  "material", "length",  "width",     "thickness",
+    "tension",  "driver-x", "driver-y", "left-x", "left-y",  "right-x",  "right-y", "brightness"};
 
 RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlugin) {
     RenderOptions o;
@@ -80,7 +95,13 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
         if (known) continue;
         if (a == "--at") {
             const char* when = value();
-            o.changes.push_back(change(when, value()));
+            const double seconds = number("--at", when);
+            if (seconds < 0) throw UsageError(std::string("--at: '") + when + "' is before the start");
+            o.changes.push_back(change("--at", seconds, value()));
+        } else if (a == "--set") {
+            o.sets.push_back(change("--set", 0, value()));
+        } else if (a == "--plate") {
+            o.plate = true;
         } else if (a == "--state") o.stateIn = value();
         else if (a == "--save-state") o.stateOut = value();
         else if (a == "--impulse") o.impulse = value();
@@ -112,7 +133,8 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
     if (o.params[1] && *o.params[1] != std::floor(*o.params[1]))
         throw UsageError("--bass: must be 0, 1, 2 or 3");
     for (const ParamChange& c : o.changes)
-        if (c.id == 1 && c.value != std::floor(c.value)) throw UsageError("--at bass: must be 0, 1, 2 or 3");
+        if (c.id == 1 && c.text.empty() && c.value != std::floor(c.value))
+            throw UsageError("--at bass: must be 0, 1, 2 or 3");
     if (!o.impulse.empty() && !o.input.empty()) throw UsageError("--impulse takes no input file");
     return o;
 }

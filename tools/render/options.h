@@ -5,11 +5,19 @@
 #include <string>
 #include <vector>
 
-// A parameter change at a moment of the render: `--at 2.5 decay=1.2`.
+// Every parameter's short name on the command line, by id: Tarnel 9 has the first five,
+// Studio all of them.
+inline constexpr int NAMED_PARAMS = 17;
+extern const char* const PARAM_NAMES[NAMED_PARAMS];
+
+// A parameter change at a moment of the render: `--at 2.5 decay=1.2`, or from the start:
+// `--set material=brass`. A value that is not a number is the parameter's own text,
+// turned into a value by the plug-in.
 struct ParamChange {
     double seconds;  // from the start of the input
     int id;          // parameter id
-    double value;
+    double value;    // NaN while `text` waits for the plug-in
+    std::string text;
 };
 
 // What the command line asks for. Parsing checks the words and the numbers' form;
@@ -22,11 +30,13 @@ struct RenderOptions {
     std::string stateIn, stateOut;
     std::string snapshot;  // draw the editor into this PNG instead of rendering audio
     std::optional<double> params[5];  // by parameter id: decay, bass, mix, predelay, output
+    std::vector<ParamChange> sets;     // --set, in the order given, after the options above
     std::vector<ParamChange> changes;  // in the order given
     double rate = 48000;  // the default input's and the impulse response's rate
     int block = 256;
     bool floatWav = false;
     bool info = false;
+    bool plate = false;  // print the plate the settings give instead of rendering
     bool help = false;
 };
 
