@@ -49,7 +49,11 @@ struct Gui {
     double plateDecay = 2.0;
     bool damperMoving = false;
     tarnel::Plate plate;
-    int32_t dragKnob = -1;
+    // Studio's plate view: offered (a tab switches to it), and shown.
+    bool platePage = false;
+    int32_t view = 0;  // 0 the reverb panel, 1 the plate
+    int32_t dragKnob = -1;   // the control being dragged: a knob 0..3, or a plate control
+    int32_t dragParam = -1;  // the parameter whose gesture the drag holds open
     double dragY = 0;
     double dragNorm = 0;
     int32_t hover = -1;  // 0..3 a knob, SWITCH the bass-cut switch, -1 none
@@ -88,8 +92,17 @@ struct Gui {
     // RT60 at f Hz for a decay of `decay` seconds at 500 Hz.
     double rt60(double decay, double f) const;
 
+    // What the plate view shows of the plate: its mode count and the one it is made of,
+    // and its lowest mode.
+    std::string plateFacts() const;
+
 private:
     void drawPanel(cairo_t* cr, double s);
+    void drawTabs(cairo_t* cr, double s);
+    void drawPlateView(cairo_t* cr, double s);
+    int plateHit(double px, double py) const;
+    bool platePress(const XButtonEvent& ev, double px, double py, int hit);
+    bool plateMotion(const XMotionEvent& ev, double px, double py);
     void drawGraph(cairo_t* cr);
     void drawTopLine(cairo_t* cr);
     void drawCurve(cairo_t* cr, double decay);

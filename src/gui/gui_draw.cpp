@@ -8,6 +8,7 @@
 #include "gui.h"
 #include "layout.h"
 #include "loss.h"
+#include "paint.h"
 
 namespace tarnelgui {
 
@@ -15,20 +16,9 @@ namespace {
 
 constexpr double DEG = M_PI / 180;
 
-void rgb(cairo_t* cr, int r, int g, int b) { cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0); }
-
-void font(cairo_t* cr, double size, bool bold = false) {
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-}
-
-// Text whose ink starts at x (align 0), is centred on x (0.5) or ends at x (1).
-void text(cairo_t* cr, const char* s, double x, double y, double align = 0) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s, &e);
-    cairo_move_to(cr, x - align * e.width - e.x_bearing, y);
-    cairo_show_text(cr, s);
-}
+using paint::font;
+using paint::rgb;
+using paint::text;
 
 // A white pointer from radius r0 to r1 at `deg` degrees around (x, y).
 void pointer(cairo_t* cr, double x, double y, double deg, double width, double r0, double r1) {
@@ -102,6 +92,12 @@ void Gui::drawTo(cairo_t* cr) {
     cairo_translate(cr, originX, originY);
     cairo_rectangle(cr, 0, 0, width, height > 0 ? height : width * HEIGHT_PER_2000 / 2000);
     cairo_clip(cr);  // nothing outside the panel
+    if (platePage && view == 1) {
+        drawPlateView(cr, s);
+        drawTabs(cr, s);
+        cairo_restore(cr);
+        return;
+    }
 
     if (panelImage && (!panelCache || cacheScale != s)) {
         if (panelCache) cairo_surface_destroy(panelCache);
@@ -128,6 +124,7 @@ void Gui::drawTo(cairo_t* cr) {
     cairo_scale(cr, width / GRAPH_W, width / GRAPH_W);
     drawGraph(cr);
     cairo_restore(cr);
+    if (platePage) drawTabs(cr, s);
     cairo_restore(cr);
 }
 

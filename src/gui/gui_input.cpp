@@ -8,6 +8,7 @@
 
 #include "gui.h"
 #include "layout.h"
+#include "plate_page.h"
 
 namespace tarnelgui {
 
@@ -43,6 +44,10 @@ int Gui::hitTest(double px, double py) const {
 bool Gui::press(const XButtonEvent& ev) {
     const double s = width / PANEL_W;
     const double px = (ev.x - originX) / s, py = (ev.y - originY) / s;
+    if (platePage) {  // the tabs, in either view, and everything in the plate view
+        const int plateControl = plateHit(px, py);
+        if (plateControl >= 0 || view == 1) return platePress(ev, px, py, plateControl);
+    }
     const int hit = hitTest(px, py);
     if (ev.button == Button4 || ev.button == Button5) {
         const double step = ev.button == Button4 ? 1 : -1;
@@ -64,6 +69,7 @@ bool Gui::press(const XButtonEvent& ev) {
             setValue(param, DEFAULTS[param]);
         } else {
             dragKnob = hit;
+            dragParam = param;
             dragY = ev.y;
             dragNorm = normFromValue(param, getValue(param));
             if (gesture) gesture(param, true);
@@ -86,12 +92,15 @@ bool Gui::press(const XButtonEvent& ev) {
 
 bool Gui::motion(const XMotionEvent& ev) {
     const double s = width / PANEL_W;
+    if (platePage && (view == 1 || dragKnob >= TAB_REVERB))
+        return plateMotion(ev, (ev.x - originX) / s, (ev.y - originY) / s);
     if (dragKnob >= 0) {
         const double n = clamp01(dragNorm + (dragY - ev.y) / DRAG_RANGE / s);
         setValue(KPARAM[dragKnob], valueFromNorm(KPARAM[dragKnob], n));
         return true;
     }
-    const int now = hitTest((ev.x - originX) / s, (ev.y - originY) / s);
+    int now = hitTest((ev.x - originX) / s, (ev.y - originY) / s);
+    if (platePage && now < 0) now = plateHit((ev.x - originX) / s, (ev.y - originY) / s);  // a tab
     readout = now != -1;
     const bool changed = now != hover;
     hover = now;
@@ -113,8 +122,8 @@ bool Gui::handle(const XEvent& ev) {
         case ButtonPress: return ev.xbutton.window == window && press(ev.xbutton);
         case ButtonRelease:
             if (ev.xbutton.window != window || ev.xbutton.button != Button1 || dragKnob < 0) return false;
-            if (gesture) gesture(KPARAM[dragKnob], false);
-            dragKnob = -1;
+            if (gesture && dragParam >= 0) gesture(dragParam, false);
+            dragKnob = dragParam = -1;
             return true;
         case MotionNotify: return ev.xmotion.window == window && motion(ev.xmotion);
         case LeaveNotify: {
@@ -189,10 +198,13 @@ std::string Gui::signature() const {
     char buf[400];
     int len = 0;
     auto add = [&](int n) { len = n < 0 ? len : std::min(399, len + n); };
-    for (int i = 0; i < 5 && len <= 398; ++i) add(std::snprintf(buf + len, sizeof buf - size_t(len), "%.4g|", getValue(i)));
+    const int values = platePage ? 17 : 5;  // the plate view shows the plate's values too
+    for (int i = 0; i < values && len <= 398; ++i)
+        add(std::snprintf(buf + len, sizeof buf - size_t(len), "%.4g|", getValue(i)));
     if (len <= 398)
         add(std::snprintf(buf + len, sizeof buf - size_t(len), "%d|%d|%d|%d|%.3f|%.3f|%d", dragKnob, hover, readout ? 1 : 0,
                           width, needleDecay, plateDecay, damperMoving ? 1 : 0));
+    if (platePage && len <= 398) add(std::snprintf(buf + len, sizeof buf - size_t(len), "|v%d", view));
     std::string sig(buf, size_t(len));
     if (statusLine) sig += statusLine();
     return sig;

@@ -44,6 +44,12 @@ double modeHash(int m, int n) {
 
 }  // namespace
 
+double lowestMode(const Plate& p) {
+    const Stiffness s = stiffness(p);
+    const double k2 = (M_PI / p.lx) * (M_PI / p.lx) + (M_PI / p.ly) * (M_PI / p.ly);
+    return std::sqrt(s.beta * k2 * k2 + s.tau * k2) / (2 * M_PI);
+}
+
 ModeThinning modeThinning(const Plate& p) {
     const Stiffness s = stiffness(p);
     const double total = countBelow(p, std::sqrt(wavenumber2(s, 2 * M_PI * p.fmax)));

@@ -77,6 +77,9 @@ struct ModeThinning {
 };
 ModeThinning modeThinning(const Plate& plate);
 
+// The frequency of the plate's lowest mode, (1, 1), in Hz.
+double lowestMode(const Plate& plate);
+
 // The plate's modes up to fmax, thinned as above, ascending by frequency.
 std::vector<Mode> modes(const Plate& plate);
 

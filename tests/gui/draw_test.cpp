@@ -7,13 +7,16 @@
 #include "gui.h"
 #include "gui_host.h"
 #include "layout.h"
+#include "materials.h"
+#include "plate_page.h"
 
 using namespace tarnelgui;
 
 namespace {
 
 struct Frame : ::testing::Test {
-    double values[5] = {2.0, 0.0, 30.0, 0.0, 0.0};
+    // The five, then Studio's plate at its defaults.
+    double values[17] = {2.0, 0.0, 30.0, 0.0, 0.0, 0, 2, 1, 0.5, 700, 0.52, 0.53, 0.3, 0.62, 0.74, 0.38, 50};
     Gui g;
     cairo_surface_t* img = nullptr;
 
@@ -272,4 +275,34 @@ TEST(EngineFeed, before_the_first_block_shows_no_figures) {
     EXPECT_EQ(g.plateDecay, 3.0);
     feed.follow(g, 0.02, 48000, false, 3.0, false);
     EXPECT_EQ(feed.text, "CPU 2.0 % of one core \u00b7 48000 Hz");  // a rate shows at once
+}
+
+// Studio's plate view: the plate drawn to scale in its material's colour, the markers
+// where the values put them, the chosen material's button lit, and the tabs.
+TEST_F(Frame, the_plate_view_draws_the_plate_to_scale_with_its_markers) {
+    values[5] = 2;  // brass
+    values[6] = 1.5;
+    values[7] = 1.2;
+    values[14] = 0.25;  // the right pickup, moved
+    values[15] = 0.8;
+    g.plate = tarnel::withMaterial(tarnel::Plate{}, 2);
+    g.plate.lx = 1.5;
+    g.plate.ly = 1.2;
+    g.platePage = true;
+    g.view = 1;
+    draw();
+    constexpr uint32_t BRASS = 0xc4a054, RIGHT = 0x48c878, DRIVER = 0xe24634, TAB_ON = 0xd09a10;
+    const double w = 1.5 * UNITS_PER_M, h = 1.2 * UNITS_PER_M;
+    EXPECT_EQ(at(PLATE_X0 + 5, PLATE_Y0 + h - 5), BRASS) << "the plate's lower left";
+    EXPECT_EQ(at(PLATE_X0 + w + 20, PLATE_Y0 + 20), 0x191b1fu) << "beyond its right edge: background";
+    EXPECT_EQ(at(PLATE_X0 + 0.25 * w - 12, PLATE_Y0 + 0.8 * h), RIGHT) << "the right pickup where it was put";
+    EXPECT_EQ(at(PLATE_X0 + 0.52 * w - 12, PLATE_Y0 + 0.53 * h), DRIVER);
+    EXPECT_EQ(at(MAT_X0 + 2 * (MAT_W + MAT_GAP) + 6, MAT_Y0 + 6), BRASS) << "the brass button, lit";
+    EXPECT_EQ(at(TAB_X[1][0] + 6, TAB_Y0 + 6), TAB_ON) << "the plate tab, lit";
+
+    // The reverb view of the same editor keeps its panel and shows the tabs over it.
+    g.view = 0;
+    draw();
+    EXPECT_EQ(at(TAB_X[0][0] + 6, TAB_Y0 + 6), TAB_ON) << "the reverb tab, lit";
+    EXPECT_NE(at(PLATE_X0 + 5, PLATE_Y0 + h - 5), BRASS);
 }

@@ -14,6 +14,7 @@
 #include "obx.h"
 #include "panel_fit.h"
 #include "params.h"
+#include "plate_page.h"
 #include "pointer_events.h"
 #include "screen_dpi.h"
 #include "test_host.h"
@@ -419,4 +420,54 @@ TEST(PluginGui, through_the_built_libraries) {
         XDestroyWindow(hostDisplay, hostWindow);
     }
     XCloseDisplay(hostDisplay);
+}
+
+// Studio's plate view through the editor's window: the tab, the markers and edges
+// dragged, a material picked, a knob turned and reset; each change reaches the values
+// and the host with its gesture.
+TEST_F(StudioXHost, the_plate_view_designs_the_plate) {
+    using namespace tarnelgui;
+    open();
+    flushed();
+    button(ButtonPress, (TAB_X[1][0] + TAB_X[1][1]) / 2, 30, Button1);
+    ASSERT_EQ(p.gui->view, 1);
+    tick();
+
+    const double w = 2.0 * UNITS_PER_M, h = 1.0 * UNITS_PER_M;
+    // The right pickup from (0.74, 0.38) to (0.5, 0.75).
+    button(ButtonPress, PLATE_X0 + 0.74 * w, PLATE_Y0 + 0.38 * h, Button1, 3000);
+    move(PLATE_X0 + 0.5 * w, PLATE_Y0 + 0.75 * h);
+    button(ButtonRelease, PLATE_X0 + 0.5 * w, PLATE_Y0 + 0.75 * h, Button1, 3100);
+    EXPECT_EQ(p.values[P_RIGHT_X].load(), 0.5);
+    EXPECT_EQ(p.values[P_RIGHT_Y].load(), 0.75);
+    const std::string drag = flushed();
+    EXPECT_EQ(drag.substr(0, 4), "b14 ") << drag;
+    EXPECT_EQ(drag.substr(drag.size() - 4), " e14") << drag;
+
+    // The right edge: the plate 1.5 m long.
+    button(ButtonPress, PLATE_X0 + w, PLATE_Y0 + h / 2, Button1, 4000);
+    move(PLATE_X0 + 1.5 * UNITS_PER_M, PLATE_Y0 + h / 2);
+    button(ButtonRelease, PLATE_X0 + 1.5 * UNITS_PER_M, PLATE_Y0 + h / 2, Button1, 4100);
+    EXPECT_EQ(p.values[P_LENGTH].load(), 1.5);
+    EXPECT_EQ(flushed(), "b6 v6=1.5 e6");
+
+    button(ButtonPress, MAT_X0 + 3 * (MAT_W + MAT_GAP) + 20, (MAT_Y0 + MAT_Y1) / 2, Button1, 5000);  // gold foil
+    EXPECT_EQ(p.values[P_MATERIAL].load(), 3);
+    EXPECT_EQ(flushed(), "b5 v5=3 e5");
+
+    // Brightness: the wheel steps it, a double-click resets it.
+    button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button4, 6000);
+    EXPECT_EQ(p.values[P_BRIGHTNESS].load(), 52);
+    button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button1, 7000);
+    button(ButtonRelease, PKNOB[2][0], PKNOB[2][1], Button1, 7050);
+    button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button1, 7200);
+    EXPECT_EQ(p.values[P_BRIGHTNESS].load(), 50);
+
+    // The plate the values describe is the one the editor draws and the worker gets.
+    tick();
+    EXPECT_TRUE(tarnel::samePlate(p.gui->plate, corePlate(p)));
+    EXPECT_EQ(p.gui->plate.lx, 1.5);
+    button(ButtonPress, (TAB_X[0][0] + TAB_X[0][1]) / 2, 30, Button1, 8000);
+    EXPECT_EQ(p.gui->view, 0);
+    EXPECT_EQ(hostErrors, 0);
 }

@@ -27,6 +27,7 @@ const char USAGE[] =
     "  --rate HZ        rate of the impulse response and the built-in input (default 48000)\n"
     "  --block N        host block size, 1 .. 65536 (default 256)\n"
     "  --snapshot PNG   draw the editor's frame for these settings into a PNG (no X needed)\n"
+    "  --view V         the editor view --snapshot draws: reverb (default) or plate (Studio)\n"
     "  --float          write 32-bit float WAV\n"
     "  --plugin FILE    the .clap to load (default: the one this build made, else Tarnel9Studio.clap\n"
     "                   beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap, /usr/lib/clap)\n"
@@ -102,6 +103,10 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
             o.sets.push_back(change("--set", 0, value()));
         } else if (a == "--plate") {
             o.plate = true;
+        } else if (a == "--view") {
+            const std::string v = value();
+            if (v != "reverb" && v != "plate") throw UsageError("--view: reverb or plate, not '" + v + "'");
+            o.plateView = v == "plate";
         } else if (a == "--state") o.stateIn = value();
         else if (a == "--save-state") o.stateOut = value();
         else if (a == "--impulse") o.impulse = value();

@@ -29,6 +29,7 @@ struct RenderOptions {
     std::string impulse;  // render the impulse response here instead
     std::string stateIn, stateOut;
     std::string snapshot;  // draw the editor into this PNG instead of rendering audio
+    bool plateView = false;  // ... Studio's plate view
     std::optional<double> params[5];  // by parameter id: decay, bass, mix, predelay, output
     std::vector<ParamChange> sets;     // --set, in the order given, after the options above
     std::vector<ParamChange> changes;  // in the order given

@@ -6,13 +6,22 @@
 
 #include "gui.h"
 #include "layout.h"
+#include "loss.h"
+#include "plate_design.h"
 
-void writeSnapshot(PluginHost& host, const std::string& path) {
-    double values[5];
-    for (int i = 0; i < 5; ++i) values[i] = host.param(clap_id(i));
+void writeSnapshot(PluginHost& host, const std::string& path, bool plateView) {
+    // Every value the plug-in has; a plug-in without plate parameters has the classic plate.
+    double values[STUDIO_PARAM_COUNT];
+    auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    const int count = int(params->count(host.plugin()));
+    for (int i = 0; i < STUDIO_PARAM_COUNT; ++i) values[i] = i < count ? host.param(clap_id(i)) : PD[i].def;
     tarnelgui::Gui g;
     g.getValue = [&values](int i) { return values[i]; };
-    g.needleDecay = g.plateDecay = values[0];
+    g.plate = designedPlate(values);
+    g.platePage = count > PARAM_COUNT;
+    if (plateView && !g.platePage) throw std::runtime_error(std::string(host.descriptor()->name) + " has no plate view");
+    g.view = plateView ? 1 : 0;
+    g.needleDecay = g.plateDecay = tarnel::loss::plateDecays(g.plate, values[0]).t500;
     g.width = 1400;
     g.height = int(std::lround(1400 * tarnelgui::HEIGHT_PER_2000 / 2000));
     g.loadPanel();

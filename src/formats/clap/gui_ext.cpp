@@ -67,6 +67,8 @@ bool g_create(const clap_plugin_t* plugin, const char* api, bool floating) {
         if (!p.gui) {
             p.gui = new Gui;
             p.gui->sizing = p.edition->editorSizing;
+            p.gui->platePage = p.edition->paramCount > PARAM_COUNT;  // Studio designs its plate
+            p.gui->plate = corePlate(p);
             bindCallables(p, *p.gui);
             p.gui->needleDecay = p.gui->plateDecay = p.currentDecay.load();
         }
