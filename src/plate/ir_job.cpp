@@ -72,6 +72,20 @@ void IRJob::headMode(int32_t i) {
     const double f = mode.freq;
     const double r = std::exp(-0.5 * loss::rate(plate, damper, f) / rate);
     const double omega = 2 * M_PI * f;
+    if (modes.size() <= SPARSE_MODES) {
+        // Few modes: each weighs in the response, and float's rounding in one would show
+        // in the bands the others leave quiet. The head in double, by the recurrence.
+        const double c = std::cos(omega / rate);
+        double y1 = 0, y0 = 1;  // y[k-1], y[k]
+        for (int32_t k = 0; k < headLen; ++k) {
+            headL[size_t(k)] += mode.left * y0;
+            headR[size_t(k)] += mode.right * y0;
+            const double next = k == 0 ? r * c : 2 * r * c * y0 - r * r * y1;
+            y1 = y0;
+            y0 = next;
+        }
+        return;
+    }
     const auto& k = kernels::best();
     k.head(groupL.data(), groupR.data(), headLen, {r, omega / rate, double(mode.left), double(mode.right)});
     if ((i + 1) % kernels::HEAD_GROUP == 0 || i + 1 == int32_t(modes.size()))

@@ -36,6 +36,9 @@ struct IRJob {
     // left + i*right per sample (the first irLen entries), and outL/outR stay empty.
     bool packed = false;
     std::vector<Mode> modes;
+    // Plates with at most this many modes have their head summed in double (small,
+    // stiff plates: a few hundred modes); the classic plate's 23 362 in float groups.
+    static constexpr size_t SPARSE_MODES = 4096;
     Plate plate;
     double gain = 1.0;
 

@@ -14,6 +14,7 @@
 
 #include "ir_job.h"
 #include "loss.h"
+#include "materials.h"
 #include "parallel.h"
 
 using namespace tarnel;
@@ -67,8 +68,9 @@ std::vector<double> bandEnergies(const std::vector<float>& left, const std::vect
     return energy;
 }
 
-std::unique_ptr<IRJob> synthesised(double rate, double decay) {
+std::unique_ptr<IRJob> synthesised(double rate, double decay, const Plate& plate = Plate{}) {
     auto job = std::make_unique<IRJob>();
+    job->plate = plate;
     job->setup(rate);
     job->start(decay);
     job->workParallel(machineThreads());
@@ -77,8 +79,9 @@ std::unique_ptr<IRJob> synthesised(double rate, double decay) {
 
 // The same response with every bin exact and the head as y[k] = 2 r cos(theta) y[k-1] -
 // r^2 y[k-2] in double, mode after mode.
-std::unique_ptr<IRJob> synthesisedTheLongWay(double rate, double decay) {
+std::unique_ptr<IRJob> synthesisedTheLongWay(double rate, double decay, const Plate& plate = Plate{}) {
     auto job = std::make_unique<IRJob>();
+    job->plate = plate;
     job->setup(rate);
     job->grid.grid.near = INT32_MAX;
     job->start(decay);
@@ -103,11 +106,15 @@ std::unique_ptr<IRJob> synthesisedTheLongWay(double rate, double decay) {
 
 }  // namespace
 
-TEST(SynthesisAccuracy, shortcuts_stay_within_a_millionth_of_the_long_way) {
-    for (double rate : {44100.0, 48000.0, 96000.0})
-        for (double decay : {1.0, 2.0, 3.8}) {
-            const std::unique_ptr<IRJob> exact = synthesisedTheLongWay(rate, decay);
-            const std::unique_ptr<IRJob> fast = synthesised(rate, decay);
+namespace {
+
+// The relative RMS difference of a fast synthesis from the long way, over the whole
+// response and in every third-octave band, below a millionth.
+void expectWithinAMillionth(double rate, double decay, const Plate& plate, const std::string& what) {
+    {
+        {
+            const std::unique_ptr<IRJob> exact = synthesisedTheLongWay(rate, decay, plate);
+            const std::unique_ptr<IRJob> fast = synthesised(rate, decay, plate);
             std::vector<float> diffL(exact->outL.size()), diffR(exact->outR.size());
             double num = 0, den = 0;
             for (size_t i = 0; i < diffL.size(); ++i) {
@@ -116,11 +123,44 @@ TEST(SynthesisAccuracy, shortcuts_stay_within_a_millionth_of_the_long_way) {
                 num += double(diffL[i]) * diffL[i] + double(diffR[i]) * diffR[i];
                 den += double(exact->outL[i]) * exact->outL[i] + double(exact->outR[i]) * exact->outR[i];
             }
-            const std::string what = std::to_string(int(rate)) + " Hz, decay " + std::to_string(decay);
             EXPECT_LT(std::sqrt(num / den), 1e-6) << what;
             const std::vector<double> ref = bandEnergies(exact->outL, exact->outR, rate);
             const std::vector<double> err = bandEnergies(diffL, diffR, rate);
             for (size_t b = 0; b < ref.size(); ++b)
                 EXPECT_LT(std::sqrt(err[b] / ref[b]), 1e-6) << what << ", band " << b / 2 << ", channel " << b % 2;
         }
+}
+}
+
+}  // namespace
+
+TEST(SynthesisAccuracy, shortcuts_stay_within_a_millionth_of_the_long_way) {
+    for (double rate : {44100.0, 48000.0, 96000.0})
+        for (double decay : {1.0, 2.0, 3.8})
+            expectWithinAMillionth(rate, decay, Plate{}, std::to_string(int(rate)) + " Hz, decay " + std::to_string(decay));
+}
+
+// Designed plates, one of each material, sizes and tensions varied, pickups moved; the
+// big sheet's modes thinned by the mode budget.
+TEST(SynthesisAccuracy, designed_plates_stay_within_a_millionth_of_the_long_way) {
+    struct Case {
+        const char* what;
+        int material;
+        double lx, ly, thickness, tension, leftX, rightY;
+    } cases[] = {
+        {"small aluminium", ALUMINIUM, 0.6, 0.4, 0.0015, 300, 0.21, 0.33},
+        {"tight brass", BRASS, 1.0, 0.7, 0.001, 4000, 0.4, 0.8},
+        {"gold foil", GOLD, 0.6, 0.4, 0.00002, 300, 0.27, 0.36},
+        {"big steel sheet, thinned", STEEL, 3.0, 2.0, 0.0005, 700, 0.3, 0.38},
+    };
+    for (const Case& c : cases) {
+        Plate p = withMaterial(Plate{}, c.material);
+        p.lx = c.lx;
+        p.ly = c.ly;
+        p.thickness = c.thickness;
+        p.tension = std::min(c.tension, tensionLimit(c.material, c.thickness));
+        p.leftX = c.leftX;
+        p.rightY = c.rightY;
+        expectWithinAMillionth(48000, 2.0, p, c.what);
+    }
 }
