@@ -146,16 +146,27 @@ TEST_F(StudioParams, decay_figures_follow_the_value_as_shown_and_no_text_names_a
     for (clap_id id = 0; id < 5; ++id) EXPECT_EQ(inst.text(id, NAN), "<false>") << id;
 }
 
-// What a host's entry field does: show a value, read the text back, show it again.
+// What a host's entry field does: show a value, read the text back, show it again; for
+// every parameter, on the classic plate and on one whose own losses hold the decay.
 TEST_F(StudioParams, every_text_reads_back_to_a_value_with_the_same_text) {
-    for (clap_id id = 0; id < 5; ++id) {
-        const double lo = INFO[id].min, hi = INFO[id].max;
-        for (int i = 0; i <= 3000; ++i) {
-            const double value = lo + (hi - lo) * i / 3000.0 + (i % 7) * 1e-9;
-            const std::string text = inst.text(id, value);
-            double back = -1;
-            ASSERT_TRUE(params->text_to_value(inst.plugin, id, text.c_str(), &back)) << text;
-            EXPECT_EQ(inst.text(id, back), text) << id << " " << value;
+    for (int plate = 0; plate < 2; ++plate) {
+        if (plate == 1) {
+            InputEvents ev;
+            ev.value(5, 1);    // aluminium
+            ev.value(8, 1.5);  // 1.5 mm: no decay beyond about 2.2 s
+            send(ev);
+        }
+        for (clap_id id = 0; id < params->count(inst.plugin); ++id) {
+            clap_param_info_t info;
+            ASSERT_TRUE(params->get_info(inst.plugin, id, &info));
+            const double lo = info.min_value, hi = info.max_value;
+            for (int i = 0; i <= 3000; ++i) {
+                const double value = lo + (hi - lo) * i / 3000.0 + (i % 7) * 1e-9;
+                const std::string text = inst.text(id, value);
+                double back = -1;
+                ASSERT_TRUE(params->text_to_value(inst.plugin, id, text.c_str(), &back)) << text;
+                EXPECT_EQ(inst.text(id, back), text) << id << " " << value << " plate " << plate;
+            }
         }
     }
 }

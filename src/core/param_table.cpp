@@ -82,7 +82,12 @@ void paramText(int id, double v, char* out, uint32_t capacity, DecayBands bands,
         case P_WIDTH: printC(out, capacity, "%.2f m", v); break;
         case P_THICKNESS: printC(out, capacity, "%.3f mm", v); break;
         case P_TENSION: printC(out, capacity, "%.0f N/m", v); break;
-        case P_BRIGHTNESS: printC(out, capacity, "%.0f %% (HF loss %.1f /s at 10 kHz)", v, hfLossFor(v)); break;
+        case P_BRIGHTNESS: {  // the loss of the brightness as shown: a text reads back to itself
+            char shown[400];
+            printC(shown, sizeof shown, "%.0f", v);
+            printC(out, capacity, "%s %% (HF loss %.1f /s at 10 kHz)", shown, hfLossFor(tarnel::parseC(shown)));
+            break;
+        }
         default: printC(out, capacity, "%.2f", v); break;  // a position along a side
     }
 }
