@@ -12,17 +12,42 @@ using namespace testhost;
 
 namespace {
 
-// Every output sample of one library: a state with the decay loaded before activation,
-// then noise bursts and an impulse, with a parameter change at some block boundaries.
-std::vector<float> renderThrough(const char* path, double rate) {
+using Events = std::vector<std::pair<clap_id, double>>;
+
+// One instance of a library through `blocks` blocks after a state load (and, with
+// `offline`, the render extension set to offline): `feed` fills block k's input and its
+// events; every output sample, left and right per block, is returned.
+template <class Feed>
+std::vector<float> runBlocks(const char* path, const std::string& state, bool offline, double rate, uint32_t block,
+                             int blocks, Feed feed) {
     Library lib(path);
     FakeHost host;
     Instance inst(lib, host);
-    InStream state("0=2.7\n1=1\n2=45\n3=12\n4=-3\n");
-    EXPECT_TRUE(inst.state()->load(inst.plugin, &state.stream));
-    constexpr uint32_t BLOCK = 384;
-    EXPECT_TRUE(inst.plugin->activate(inst.plugin, rate, 1, BLOCK));
+    InStream in(state);
+    EXPECT_TRUE(inst.state()->load(inst.plugin, &in.stream));
+    if (offline) EXPECT_TRUE(inst.ext<clap_plugin_render_t>("clap.render")->set(inst.plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE(inst.plugin->activate(inst.plugin, rate, 1, block));
     EXPECT_TRUE(inst.plugin->start_processing(inst.plugin));
+    AudioBlock b(2, 2, block);
+    std::vector<float> out;
+    for (int k = 0; k < blocks; ++k) {
+        InputEvents ev;
+        feed(k, b, ev);
+        b.process.in_events = &ev.list;
+        inst.plugin->process(inst.plugin, &b.process);
+        b.process.in_events = nullptr;
+        out.insert(out.end(), b.out32(0), b.out32(0) + block);
+        out.insert(out.end(), b.out32(1), b.out32(1) + block);
+    }
+    inst.plugin->stop_processing(inst.plugin);
+    inst.plugin->deactivate(inst.plugin);
+    return out;
+}
+
+// Every output sample of one library: a state with the decay loaded before activation,
+// then noise bursts and an impulse, with a parameter change at some block boundaries.
+std::vector<float> renderThrough(const char* path, double rate) {
+    constexpr uint32_t BLOCK = 384;
     struct Change {
         int block;
         clap_id id;
@@ -30,28 +55,17 @@ std::vector<float> renderThrough(const char* path, double rate) {
     } changes[] = {{20, 2, 80}, {35, 3, 60}, {50, 4, 4.5}, {65, 1, 3}, {80, 2, 100}, {90, 3, 0}, {100, 1, 0}};
     std::mt19937 noise(7);
     std::uniform_real_distribution<float> sample(-0.4f, 0.4f);
-    AudioBlock b(2, 2, BLOCK);
-    std::vector<float> out;
-    const int blocks = int(1.2 * rate / BLOCK);
-    for (int k = 0; k < blocks; ++k) {
-        InputEvents ev;
-        for (const Change& c : changes)
-            if (c.block == k) ev.value(c.id, c.value);
-        b.process.in_events = &ev.list;
-        for (uint32_t i = 0; i < BLOCK; ++i) {
-            const bool burst = (k / 12) % 2 == 0;
-            b.in32(0)[i] = burst ? sample(noise) : 0.0f;
-            b.in32(1)[i] = burst ? sample(noise) : 0.0f;
-        }
-        if (k == 70) b.in32(0)[5] = b.in32(1)[5] = 1.0f;
-        inst.plugin->process(inst.plugin, &b.process);
-        b.process.in_events = nullptr;
-        out.insert(out.end(), b.out32(0), b.out32(0) + BLOCK);
-        out.insert(out.end(), b.out32(1), b.out32(1) + BLOCK);
-    }
-    inst.plugin->stop_processing(inst.plugin);
-    inst.plugin->deactivate(inst.plugin);
-    return out;
+    return runBlocks(path, "0=2.7\n1=1\n2=45\n3=12\n4=-3\n", false, rate, BLOCK, int(1.2 * rate / BLOCK),
+                     [&](int k, AudioBlock& b, InputEvents& ev) {
+                         for (const Change& c : changes)
+                             if (c.block == k) ev.value(c.id, c.value);
+                         for (uint32_t i = 0; i < BLOCK; ++i) {
+                             const bool burst = (k / 12) % 2 == 0;
+                             b.in32(0)[i] = burst ? sample(noise) : 0.0f;
+                             b.in32(1)[i] = burst ? sample(noise) : 0.0f;
+                         }
+                         if (k == 70) b.in32(0)[5] = b.in32(1)[5] = 1.0f;
+                     });
 }
 
 }  // namespace
@@ -75,32 +89,12 @@ namespace {
 // Studio's wet answer to an impulse, offline: the plate set by a state before activation,
 // or by parameter events in the first block (over a silent history a new response is
 // heard at once, so both give the same samples).
-std::vector<float> studioImpulse(const std::string& state, const std::vector<std::pair<clap_id, double>>& events) {
-    Library lib(STUDIO_PATH);
-    FakeHost host;
-    Instance inst(lib, host);
-    InStream in(state);
-    EXPECT_TRUE(inst.state()->load(inst.plugin, &in.stream));
-    auto render = inst.ext<clap_plugin_render_t>("clap.render");
-    EXPECT_TRUE(render->set(inst.plugin, CLAP_RENDER_OFFLINE));
-    constexpr uint32_t BLOCK = 256;
-    EXPECT_TRUE(inst.plugin->activate(inst.plugin, 16000, 1, BLOCK));
-    EXPECT_TRUE(inst.plugin->start_processing(inst.plugin));
-    AudioBlock b(2, 2, BLOCK);
-    std::vector<float> out;
-    for (int k = 0; k < 40; ++k) {
-        InputEvents ev;
+std::vector<float> studioImpulse(const std::string& state, const Events& events) {
+    return runBlocks(STUDIO_PATH, state, true, 16000, 256, 40, [&](int k, AudioBlock& b, InputEvents& ev) {
         if (k == 0)
             for (auto [id, v] : events) ev.value(id, v);
-        b.process.in_events = &ev.list;
-        for (uint32_t i = 0; i < BLOCK; ++i) b.in32(0)[i] = b.in32(1)[i] = (k == 0 && i == 0) ? 1.0f : 0.0f;
-        inst.plugin->process(inst.plugin, &b.process);
-        out.insert(out.end(), b.out32(0), b.out32(0) + BLOCK);
-        out.insert(out.end(), b.out32(1), b.out32(1) + BLOCK);
-    }
-    inst.plugin->stop_processing(inst.plugin);
-    inst.plugin->deactivate(inst.plugin);
-    return out;
+        for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = (k == 0 && i == 0) ? 1.0f : 0.0f;
+    });
 }
 
 }  // namespace

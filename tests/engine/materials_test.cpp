@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "designed_plate.h"
 #include "materials.h"
 #include "plate.h"
 
@@ -32,25 +33,16 @@ std::vector<double> closedForm(const Plate& p) {
 }  // namespace
 
 TEST(Materials, the_lowest_modes_of_other_plates_follow_the_closed_form) {
-    struct Case {
-        const char* what;
-        int material;
-        double lx, ly, thickness, tension, exciterX, leftY;
-    } cases[] = {
-        {"small aluminium, slack", ALUMINIUM, 0.6, 0.4, 0.001, 0, 0.3, 0.2},
-        {"big steel sheet", STEEL, 3.0, 2.0, 0.0008, 1500, 0.61, 0.7},
-        {"gold foil", GOLD, 0.5, 0.35, 0.00003, 20, 0.45, 0.5},
-        {"tight brass", BRASS, 1.2, 0.8, 0.0015, 3000, 0.2, 0.85},
+    using tarnel::Plate;
+    const DesignedPlate cases[] = {
+        {"small aluminium, slack", ALUMINIUM, 0.6, 0.4, 0.001, 0, {&Plate::exciterX, &Plate::leftY}, {0.3, 0.2}},
+        {"big steel sheet", STEEL, 3.0, 2.0, 0.0008, 1500, {&Plate::exciterX, &Plate::leftY}, {0.61, 0.7}},
+        {"gold foil", GOLD, 0.5, 0.35, 0.00003, 20, {&Plate::exciterX, &Plate::leftY}, {0.45, 0.5}},
+        {"tight brass", BRASS, 1.2, 0.8, 0.0015, 3000, {&Plate::exciterX, &Plate::leftY}, {0.2, 0.85}},
     };
-    for (const Case& c : cases) {
+    for (const DesignedPlate& c : cases) {
         SCOPED_TRACE(c.what);
-        Plate p = withMaterial(Plate{}, c.material);
-        p.lx = c.lx;
-        p.ly = c.ly;
-        p.thickness = c.thickness;
-        p.tension = c.tension;
-        p.exciterX = c.exciterX;
-        p.leftY = c.leftY;
+        Plate p = c.plate();
         p.fmax = 2000;
         const std::vector<Mode> got = modes(p);
         const std::vector<double> want = closedForm(p);

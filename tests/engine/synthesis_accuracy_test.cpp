@@ -14,6 +14,7 @@
 
 #include "ir_job.h"
 #include "loss.h"
+#include "designed_plate.h"
 #include "materials.h"
 #include "parallel.h"
 
@@ -143,24 +144,14 @@ TEST(SynthesisAccuracy, shortcuts_stay_within_a_millionth_of_the_long_way) {
 // Designed plates, one of each material, sizes and tensions varied, pickups moved; the
 // big sheet's modes thinned by the mode budget.
 TEST(SynthesisAccuracy, designed_plates_stay_within_a_millionth_of_the_long_way) {
-    struct Case {
-        const char* what;
-        int material;
-        double lx, ly, thickness, tension, leftX, rightY;
-    } cases[] = {
-        {"small aluminium", ALUMINIUM, 0.6, 0.4, 0.0015, 300, 0.21, 0.33},
-        {"tight brass", BRASS, 1.0, 0.7, 0.001, 4000, 0.4, 0.8},
-        {"gold foil", GOLD, 0.6, 0.4, 0.00002, 300, 0.27, 0.36},
-        {"big steel sheet, thinned", STEEL, 3.0, 2.0, 0.0005, 700, 0.3, 0.38},
+    const DesignedPlate cases[] = {
+        {"small aluminium", ALUMINIUM, 0.6, 0.4, 0.0015, 300, {&Plate::leftX, &Plate::rightY}, {0.21, 0.33}},
+        {"tight brass", BRASS, 1.0, 0.7, 0.001, 4000, {&Plate::leftX, &Plate::rightY}, {0.4, 0.8}},
+        {"gold foil", GOLD, 0.6, 0.4, 0.00002, 300, {&Plate::leftX, &Plate::rightY}, {0.27, 0.36}},
+        {"big steel sheet, thinned", STEEL, 3.0, 2.0, 0.0005, 700, {&Plate::leftX, &Plate::rightY}, {0.3, 0.38}},
     };
-    for (const Case& c : cases) {
-        Plate p = withMaterial(Plate{}, c.material);
-        p.lx = c.lx;
-        p.ly = c.ly;
-        p.thickness = c.thickness;
-        p.tension = std::min(c.tension, tensionLimit(c.material, c.thickness));
-        p.leftX = c.leftX;
-        p.rightY = c.rightY;
+    for (const DesignedPlate& c : cases) {
+        const Plate p = c.plate();
         expectWithinAMillionth(48000, 2.0, p, c.what);
     }
 }
