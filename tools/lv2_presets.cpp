@@ -1,8 +1,8 @@
 // Writes the LV2 bundle's factory presets from the one preset table: presets.ttl with each
-// preset's label and its three port values, and the bundle's manifest, the template's text
+// preset's label and its port values, and the bundle's manifest, the template's text
 // followed by one entry per preset. Mix and output are left out, so that hosts applying a
 // preset leave them as they are.
-//   lv2_presets MANIFEST_TEMPLATE BUNDLE_DIR PLUGIN_URI...
+//   lv2_presets MANIFEST_TEMPLATE BUNDLE_DIR PLUGIN_URI... [--studio PLUGIN_URI...]
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -39,17 +39,62 @@ std::string quoted(const char* text) {
     return out + "\"";
 }
 
+// Studio's plate ports, by parameter id from P_MATERIAL on.
+const char* const PLATE_SYMBOLS[DESIGN_VALUES] = {"material", "length",  "width",  "thickness",
+                                                  "tension",  "driver_x", "driver_y", "left_x",
+                                                  "left_y",   "right_x", "right_y", "brightness"};
+
+// One group of editions: the presets that apply to them, written into both files.
+struct Group {
+    std::vector<std::string> plugins;
+    int presetCount;
+    bool designs;  // the group's editions have the plate ports
+};
+
+void writeGroup(const Group& g, std::ostream& manifest, std::ostream& presets) {
+    std::string appliesTo;
+    for (const std::string& uri : g.plugins) appliesTo += (appliesTo.empty() ? "<" : " , <") + uri + ">";
+    for (int i = 0; i < g.presetCount; ++i) {
+        const FactoryPreset& p = PRESETS[i];
+        const std::string uri = presetUri(g.plugins[0], p);
+        manifest << "\n<" << uri << ">\n    a pset:Preset ;\n    lv2:appliesTo " << appliesTo
+                 << " ;\n    rdfs:seeAlso <presets.ttl> .\n";
+        presets << "\n<" << uri << ">\n    a pset:Preset ;\n    lv2:appliesTo " << appliesTo << " ;\n"
+                << "    rdfs:label " << quoted(p.name) << " ;\n"
+                << "    rdfs:comment " << quoted(p.description) << " ;\n"
+                << "    lv2:port [\n        lv2:symbol \"decay\" ;\n        pset:value " << number(p.decay)
+                << "\n    ] , [\n        lv2:symbol \"bass_cut\" ;\n        pset:value " << number(p.bassCut)
+                << "\n    ] , [\n        lv2:symbol \"predelay\" ;\n        pset:value " << number(p.preDelay);
+        if (g.designs)  // the classic plate for a preset without a design
+            for (int k = 0; k < DESIGN_VALUES; ++k)
+                presets << "\n    ] , [\n        lv2:symbol \"" << PLATE_SYMBOLS[k] << "\" ;\n        pset:value "
+                        << number(p.design ? p.design[k] : PD[PARAM_COUNT + k].def);
+        presets << "\n    ] .\n";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: lv2_presets MANIFEST_TEMPLATE BUNDLE_DIR PLUGIN_URI...\n");
+        std::fprintf(stderr, "usage: lv2_presets MANIFEST_TEMPLATE BUNDLE_DIR PLUGIN_URI... [--studio PLUGIN_URI...]\n");
         return 2;
     }
     const std::string bundle = argv[2];
-    const std::vector<std::string> plugins(argv + 3, argv + argc);
-    std::string appliesTo;
-    for (const std::string& uri : plugins) appliesTo += (appliesTo.empty() ? "<" : " , <") + uri + ">";
+    // The classic editions have the classic plate's presets; Studio's all of them, with
+    // the plate's design.
+    Group classic{{}, CLASSIC_PRESET_COUNT, false}, studio{{}, PRESET_COUNT, true};
+    Group* into = &classic;
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--studio")
+            into = &studio;
+        else
+            into->plugins.push_back(argv[i]);
+    }
+    if (classic.plugins.empty()) {
+        std::fprintf(stderr, "lv2_presets: no plug-in URI\n");
+        return 2;
+    }
 
     std::ifstream templ(argv[1]);
     std::stringstream manifest;
@@ -63,23 +108,12 @@ int main(int argc, char** argv) {
     presets << "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
                "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n"
-               "# Each preset sets the plate alone (decay, bass cut, pre-delay): mix and output stay as the\n"
-               "# user set them.\n";
-    // The LV2 editions have the classic plate's parameters: its presets, not the designed ones.
-    for (int i = 0; i < CLASSIC_PRESET_COUNT; ++i) {
-        const FactoryPreset& p = PRESETS[i];
-        const std::string uri = presetUri(plugins[0], p);
-        manifest << "\n<" << uri << ">\n    a pset:Preset ;\n    lv2:appliesTo " << appliesTo
-                 << " ;\n    rdfs:seeAlso <presets.ttl> .\n";
-        presets << "\n<" << uri << ">\n    a pset:Preset ;\n    lv2:appliesTo " << appliesTo << " ;\n"
-                << "    rdfs:label " << quoted(p.name) << " ;\n"
-                << "    rdfs:comment " << quoted(p.description) << " ;\n"
-                << "    lv2:port [\n        lv2:symbol \"decay\" ;\n        pset:value " << number(p.decay)
-                << "\n    ] , [\n        lv2:symbol \"bass_cut\" ;\n        pset:value " << number(p.bassCut)
-                << "\n    ] , [\n        lv2:symbol \"predelay\" ;\n        pset:value " << number(p.preDelay)
-                << "\n    ] .\n";
-    }
+               "# Each preset sets the plate alone (decay, bass cut, pre-delay, and in Studio the plate's\n"
+               "# design): mix and output stay as the user set them.\n";
+    writeGroup(classic, manifest, presets);
+    if (!studio.plugins.empty()) writeGroup(studio, manifest, presets);
     std::ofstream(bundle + "/manifest.ttl") << manifest.str();
     std::ofstream(bundle + "/presets.ttl") << presets.str();
+
     return 0;
 }

@@ -48,7 +48,7 @@ public:
         instance = lilv_plugin_instantiate(w.plugin, rate, nullptr);
         if (!instance) throw std::runtime_error("instantiate failed");
         for (auto* v : {&in[0], &in[1], &out[0], &out[1]}) v->assign(bufferFrames, 0.0f);
-        for (uint32_t p = 0; p < PORT_COUNT; ++p) control[p] = 0;
+        for (uint32_t p = 0; p < STUDIO_PORT_COUNT; ++p) control[p] = 0;
         const float defaults[5] = {2.0f, 0, 30, 0, 0};
         for (int i = 0; i < 5; ++i) control[PORT_PARAM0 + uint32_t(i)] = defaults[i];
         auto connect = [&](uint32_t stereo, void* data) {
@@ -58,7 +58,7 @@ public:
         connect(PORT_IN_R, in[1].data());
         connect(PORT_OUT_L, out[0].data());
         connect(PORT_OUT_R, out[1].data());
-        for (uint32_t p = PORT_PARAM0; p < PORT_COUNT; ++p) connect(p, &control[p]);
+        for (uint32_t p = PORT_PARAM0; p < STUDIO_PORT_COUNT; ++p) connect(p, &control[p]);
     }
     ~Plugin() {
         if (active) lilv_instance_deactivate(instance);
@@ -79,7 +79,7 @@ public:
 
     LilvInstance* instance = nullptr;
     std::vector<std::vector<float>> in, out;
-    float control[PORT_COUNT];
+    float control[STUDIO_PORT_COUNT];  // a Studio edition's plate ports after the others
     bool active = false;
 };
 

@@ -338,3 +338,50 @@ TEST(Lv2, the_mono_in_edition_is_listed_beside_the_stereo_one_and_sounds_as_clap
     inst.plugin->stop_processing(inst.plugin);
     inst.plugin->deactivate(inst.plugin);
 }
+
+// Studio's LV2 edition with a designed plate sounds as Studio's CLAP plug-in at the same
+// values, sample for sample; its description lists the plate's ports after the others.
+TEST(Lv2, the_studio_edition_designs_its_plate_as_the_clap_studio_plugin_does) {
+    double values[STUDIO_PARAM_COUNT];
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) values[id] = PD[id].def;
+    // Values a float port holds exactly.
+    const std::pair<int, double> design[] = {{P_DECAY, 2.5},  {P_MIX, 60},      {P_MATERIAL, 2}, {P_LENGTH, 1.25},
+                                             {P_WIDTH, 0.75}, {P_THICKNESS, 1}, {P_LEFT_X, 0.25}, {P_BRIGHTNESS, 70}};
+    for (auto [id, v] : design) values[id] = v;
+    const long frames = 12000 / 256 * 256;
+
+    testhost::Library lib(testhost::STUDIO_PATH);
+    testhost::FakeHost host;
+    testhost::Instance inst(lib, host);
+    testhost::InputEvents ev;
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) ev.value(clap_id(id), values[id]);
+    inst.params()->flush(inst.plugin, &ev.list, nullptr);
+    ASSERT_TRUE(inst.plugin->activate(inst.plugin, 48000, 1, 256));
+    inst.plugin->start_processing(inst.plugin);
+    testhost::AudioBlock b(2, 2, 256);
+
+    World w(TARNEL_LV2_STUDIO_URI);
+    ASSERT_EQ(lilv_plugin_get_num_ports(w.plugin), STUDIO_STEREO_IN.count());
+    const LilvPort* thickness = lilv_plugin_get_port_by_index(w.plugin, paramPort(P_THICKNESS));
+    EXPECT_EQ(str(lilv_port_get_symbol(w.plugin, thickness)), "thickness");
+    Plugin p(w, 48000, 256, STUDIO_STEREO_IN);
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) p.control[paramPort(id)] = float(values[id]);
+    p.activate();
+
+    Output clap, lv2;
+    for (long t0 = 0; t0 < frames; t0 += 256) {
+        for (uint32_t i = 0; i < 256; ++i)
+            for (uint32_t c = 0; c < 2; ++c) b.in32(c)[i] = p.in[c][i] = inputSample(int(c), t0 + i);
+        inst.plugin->process(inst.plugin, &b.process);
+        p.run(256);
+        for (uint32_t i = 0; i < 256; ++i)
+            for (uint32_t c = 0; c < 2; ++c) {
+                clap.push_back(b.out32(c)[i]);
+                lv2.push_back(p.out[c][i]);
+            }
+    }
+    inst.plugin->stop_processing(inst.plugin);
+    inst.plugin->deactivate(inst.plugin);
+    EXPECT_EQ(clap, lv2);
+    EXPECT_NE(clap, renderClap(48000, Settings{{2.5, 0, 60, 0, 0}}, frames, 256)) << "the design is heard";
+}

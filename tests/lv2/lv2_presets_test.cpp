@@ -74,7 +74,7 @@ std::map<std::string, Values> lv2Presets(const char* pluginUri, PortLayout layou
                 lilv_node_free(sym);
                 ASSERT_NE(port, nullptr) << symbol;
                 const uint32_t index = lilv_port_get_index(c->world->plugin, port);
-                for (uint32_t p = PORT_PARAM0; p < PORT_COUNT; ++p)
+                for (uint32_t p = PORT_PARAM0; p < STUDIO_PORT_COUNT; ++p)
                     if (c->layout.index(p) == index) c->instance->control[p] = v;
             },
             &context, 0, nullptr);
@@ -126,6 +126,27 @@ TEST(Lv2Presets, both_editions_list_the_clap_presets_with_the_same_three_values_
                 // LV2 control ports are floats.
                 EXPECT_EQ(l.at(symbol), float(value)) << name << " " << symbol;
             }
+        }
+    }
+}
+
+// The Studio editions list every preset, the designed plates among them, each with its
+// plate's twelve values (the classic plate's for the classic presets).
+TEST(Lv2Presets, the_studio_editions_list_every_preset_with_its_plate) {
+    const char* const SYMBOLS[DESIGN_VALUES] = {"material", "length",  "width",  "thickness", "tension", "driver_x",
+                                                "driver_y", "left_x", "left_y", "right_x",   "right_y", "brightness"};
+    for (auto [uri, layout] : {std::pair{TARNEL_LV2_STUDIO_URI, STUDIO_STEREO_IN},
+                               std::pair{TARNEL_LV2_STUDIO_MONO_URI, STUDIO_MONO_IN}}) {
+        const std::map<std::string, Values> lv2 = lv2Presets(uri, layout);
+        ASSERT_EQ(lv2.size(), size_t(PRESET_COUNT)) << uri;
+        for (const FactoryPreset& p : PRESETS) {
+            ASSERT_TRUE(lv2.count(p.name)) << uri << ": no preset \"" << p.name << "\"";
+            const Values& v = lv2.at(p.name);
+            ASSERT_EQ(v.size(), size_t(3 + DESIGN_VALUES)) << p.name;
+            EXPECT_EQ(v.at("decay"), float(p.decay)) << p.name;
+            for (int k = 0; k < DESIGN_VALUES; ++k)
+                EXPECT_EQ(v.at(SYMBOLS[k]), float(p.design ? p.design[k] : PD[PARAM_COUNT + k].def))
+                    << p.name << " " << SYMBOLS[k];
         }
     }
 }

@@ -67,7 +67,9 @@ struct UiHost : ::testing::Test {
         ASSERT_NE(desc, nullptr);
         EXPECT_STREQ(desc->URI, TARNEL_LV2_UI_URI);
         EXPECT_STREQ(entry(1)->URI, TARNEL_LV2_MONO_UI_URI);
-        EXPECT_EQ(entry(2), nullptr);
+        EXPECT_STREQ(entry(2)->URI, TARNEL_LV2_STUDIO_UI_URI);
+        EXPECT_STREQ(entry(3)->URI, TARNEL_LV2_STUDIO_MONO_UI_URI);
+        EXPECT_EQ(entry(4), nullptr);
         const LV2_Feature parentF{LV2_UI__parent, reinterpret_cast<void*>(uintptr_t(parent))};
         const LV2_Feature touchF{LV2_UI__touch, &touch};
         const LV2_Feature resizeF{LV2_UI__resize, &resize};

@@ -24,7 +24,7 @@ struct Lv2Plugin {
     Core core;  // its sampleRate is the host's from instantiation on
     uint32_t maxBlock = DEFAULT_MAX_BLOCK;
     PortLayout layout = STEREO_IN;
-    float* ports[PORT_COUNT] = {};  // by stereo-in port number; the mono-in edition has no PORT_IN_R
+    float* ports[STUDIO_PORT_COUNT] = {};  // by stereo-in port number; the mono-in editions have no PORT_IN_R
 };
 
 // The largest block the host announces through its options, if it does.
@@ -53,8 +53,8 @@ double portValue(int id, float v) {
 // The control inputs into the parameter values; a changed value reaches the engine as
 // a parameter event does. Values out of range are clamped, NaN and infinities ignored.
 void readControls(Lv2Plugin& p) {
-    for (int id = 0; id < PARAM_COUNT; ++id) {
-        const float* port = p.ports[PORT_PARAM0 + uint32_t(id)];
+    for (int id = 0; id < p.layout.paramCount(); ++id) {
+        const float* port = p.ports[paramPort(id)];
         if (!port || !std::isfinite(*port)) continue;
         const double v = portValue(id, *port);
         if (v != p.core.values[id].load()) {
@@ -80,7 +80,7 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
     if (!(std::isfinite(rate) && rate > 0)) return nullptr;
     Lv2Plugin* p = new (std::nothrow) Lv2Plugin;
     if (!p) return nullptr;
-    p->layout = descriptor && std::strcmp(descriptor->URI, TARNEL_LV2_MONO_URI) == 0 ? MONO_IN : STEREO_IN;
+    p->layout = layoutOf(descriptor ? descriptor->URI : nullptr);
     p->core.sampleRate = rate;
     if (const uint32_t m = announcedMaxBlock(features)) p->maxBlock = std::min<uint32_t>(m, 65536);
     return p;
@@ -89,7 +89,7 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
 void connectPort(LV2_Handle h, uint32_t port, void* data) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     const uint32_t stereo = p.layout.stereo(port);
-    if (stereo < PORT_COUNT) p.ports[stereo] = static_cast<float*>(data);
+    if (stereo < STUDIO_PORT_COUNT) p.ports[stereo] = static_cast<float*>(data);
 }
 
 // Builds the engine with the values the ports hold now, as CLAP's activation does with the
@@ -158,9 +158,15 @@ const LV2_Descriptor STEREO_DESCRIPTOR = {TARNEL_LV2_URI, instantiate, connectPo
                                           deactivate,     cleanup,     extensionData};
 const LV2_Descriptor MONO_DESCRIPTOR = {TARNEL_LV2_MONO_URI, instantiate, connectPort, activate, run,
                                         deactivate,          cleanup,     extensionData};
+const LV2_Descriptor STUDIO_DESCRIPTOR = {TARNEL_LV2_STUDIO_URI, instantiate, connectPort, activate, run,
+                                          deactivate,            cleanup,     extensionData};
+const LV2_Descriptor STUDIO_MONO_DESCRIPTOR = {TARNEL_LV2_STUDIO_MONO_URI, instantiate, connectPort, activate, run,
+                                               deactivate,                 cleanup,     extensionData};
+const LV2_Descriptor* const DESCRIPTORS[] = {&STEREO_DESCRIPTOR, &MONO_DESCRIPTOR, &STUDIO_DESCRIPTOR,
+                                             &STUDIO_MONO_DESCRIPTOR};
 
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-    return index == 0 ? &STEREO_DESCRIPTOR : index == 1 ? &MONO_DESCRIPTOR : nullptr;
+    return index < sizeof DESCRIPTORS / sizeof DESCRIPTORS[0] ? DESCRIPTORS[index] : nullptr;
 }

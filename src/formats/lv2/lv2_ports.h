@@ -2,6 +2,9 @@
 
 // The LV2 editions' identifiers and port numbers, as their Turtle descriptions state them.
 #include <cstdint>
+#include <cstring>
+
+#include "param_table.h"
 
 // Hosts store these in their sessions: they never change.
 inline constexpr char TARNEL_LV2_URI[] = "https://orbwell.com/plugins/tarnel9";
@@ -9,6 +12,11 @@ inline constexpr char TARNEL_LV2_UI_URI[] = "https://orbwell.com/plugins/tarnel9
 // The mono-in edition: one audio input, the same outputs and controls.
 inline constexpr char TARNEL_LV2_MONO_URI[] = "https://orbwell.com/plugins/tarnel9-mono";
 inline constexpr char TARNEL_LV2_MONO_UI_URI[] = "https://orbwell.com/plugins/tarnel9-mono#ui";
+// The Studio editions: the same ports, then the plate's design.
+inline constexpr char TARNEL_LV2_STUDIO_URI[] = "https://orbwell.com/plugins/tarnel9-studio";
+inline constexpr char TARNEL_LV2_STUDIO_UI_URI[] = "https://orbwell.com/plugins/tarnel9-studio#ui";
+inline constexpr char TARNEL_LV2_STUDIO_MONO_URI[] = "https://orbwell.com/plugins/tarnel9-studio-mono";
+inline constexpr char TARNEL_LV2_STUDIO_MONO_UI_URI[] = "https://orbwell.com/plugins/tarnel9-studio-mono#ui";
 
 enum Lv2Port : uint32_t {
     PORT_IN_L = 0,
@@ -22,26 +30,48 @@ enum Lv2Port : uint32_t {
     PORT_IDLE = 12,
     PORT_RATE = 13,
     PORT_FREEWHEEL = 14,  // 1 while the host renders faster than real time (lv2:freeWheeling)
-    PORT_COUNT = 15,
+    PORT_COUNT = 15,      // the classic editions' ports
+    PORT_PLATE0 = 15,     // Studio's: the plate's design, parameters 5 .. 16 in order
+    STUDIO_PORT_COUNT = 27,
 };
+
+// The port of a parameter, by its id.
+inline constexpr uint32_t paramPort(int id) {
+    return id < PARAM_COUNT ? PORT_PARAM0 + uint32_t(id) : PORT_PLATE0 + uint32_t(id - PARAM_COUNT);
+}
 
 // An edition's port numbers. The code names every port by its number in the stereo-in
 // edition (above); the mono-in edition has no PORT_IN_R, and each port after it is one
 // lower.
 struct PortLayout {
     bool monoIn;
+    bool studio;
 
-    uint32_t count() const { return monoIn ? PORT_COUNT - 1 : PORT_COUNT; }
+    uint32_t count() const { return (studio ? STUDIO_PORT_COUNT : PORT_COUNT) - (monoIn ? 1 : 0); }
+    int paramCount() const { return studio ? STUDIO_PARAM_COUNT : PARAM_COUNT; }
     // The edition's number for a port; PORT_IN_R of the mono-in edition: none (count()).
     uint32_t index(uint32_t stereo) const {
         if (!monoIn || stereo == PORT_IN_L) return stereo;
         return stereo == PORT_IN_R ? count() : stereo - 1;
     }
-    // The stereo-in number of the edition's port `index` (beyond count(): PORT_COUNT).
+    // The stereo-in number of the edition's port `index` (beyond count(): STUDIO_PORT_COUNT).
     uint32_t stereo(uint32_t index) const {
-        if (index >= count()) return PORT_COUNT;
+        if (index >= count()) return STUDIO_PORT_COUNT;
         return monoIn && index > PORT_IN_L ? index + 1 : index;
     }
 };
 
-inline constexpr PortLayout STEREO_IN{false}, MONO_IN{true};
+inline constexpr PortLayout STEREO_IN{false, false}, MONO_IN{true, false};
+inline constexpr PortLayout STUDIO_STEREO_IN{false, true}, STUDIO_MONO_IN{true, true};
+
+// The layout of the edition a plug-in or editor URI names (its "#ui" suffix aside).
+inline PortLayout layoutOf(const char* uri) {
+    auto names = [uri](const char* plugin) {
+        const size_t n = std::strlen(plugin);
+        return uri && std::strncmp(uri, plugin, n) == 0 && (uri[n] == 0 || uri[n] == '#');
+    };
+    if (names(TARNEL_LV2_STUDIO_MONO_URI)) return STUDIO_MONO_IN;
+    if (names(TARNEL_LV2_STUDIO_URI)) return STUDIO_STEREO_IN;
+    if (names(TARNEL_LV2_MONO_URI)) return MONO_IN;
+    return STEREO_IN;
+}

@@ -19,6 +19,7 @@
 #include "gui_host.h"
 #include "layout.h"
 #include "lv2_ports.h"
+#include "plate_design.h"
 #include "obx.h"
 #include "param_table.h"
 
@@ -48,7 +49,7 @@ struct Lv2Ui {
     LV2UI_Controller controller = nullptr;
     const LV2UI_Touch* touch = nullptr;
     tarnelgui::GestureFrame gestures;
-    double values[PARAM_COUNT] = {};
+    double values[STUDIO_PARAM_COUNT] = {};
     EngineFigures engine;  // from the plug-in's output ports
 };
 
@@ -56,7 +57,7 @@ struct Lv2Ui {
 // function, gesture ends through ui:touch when the host offers it.
 auto reportTo(Lv2Ui& ui, float v) {
     return [&ui, v](int32_t i, tarnelgui::Edit e) {
-        const uint32_t port = ui.layout.index(PORT_PARAM0 + uint32_t(i));
+        const uint32_t port = ui.layout.index(paramPort(i));
         if (e == tarnelgui::Edit::Value)
             ui.write(ui.controller, port, sizeof v, 0, &v);
         else if (ui.touch)
@@ -68,7 +69,7 @@ void bindCallables(Lv2Ui& ui) {
     Lv2Ui* u = &ui;
     ui.gui.getValue = [u](int i) { return u->values[i]; };
     ui.gui.setValue = [u](int i, double v) {
-        if (i < 0 || i >= PARAM_COUNT) return;
+        if (i < 0 || i >= u->layout.paramCount()) return;
         const double c = clampToRow(i, v);
         if (!std::isfinite(c)) return;
         u->values[i] = c;
@@ -76,7 +77,7 @@ void bindCallables(Lv2Ui& ui) {
     };
     ui.gui.statusLine = [u] { return u->feed.text; };
     ui.gui.gesture = [u](int i, bool begin) {
-        if (i >= 0 && i < PARAM_COUNT) u->gestures.gesture(i, begin, reportTo(*u, 0));
+        if (i >= 0 && i < u->layout.paramCount()) u->gestures.gesture(i, begin, reportTo(*u, 0));
     };
 }
 
@@ -100,12 +101,14 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
     if (!parent || !write) return nullptr;
     Lv2Ui* ui = new (std::nothrow) Lv2Ui;
     if (!ui) return nullptr;
-    ui->layout = descriptor && std::strcmp(descriptor->URI, TARNEL_LV2_MONO_UI_URI) == 0 ? MONO_IN : STEREO_IN;
+    ui->layout = layoutOf(descriptor ? descriptor->URI : nullptr);
     try {
         ui->write = write;
         ui->controller = controller;
         ui->touch = static_cast<const LV2UI_Touch*>(lv2Feature(features, LV2_UI__touch));
-        for (int i = 0; i < PARAM_COUNT; ++i) ui->values[i] = PD[i].def;
+        for (int i = 0; i < STUDIO_PARAM_COUNT; ++i) ui->values[i] = PD[i].def;
+        ui->gui.platePage = ui->layout.studio;  // Studio designs its plate
+        ui->gui.plate = designedPlate(ui->values);
         bindCallables(*ui);
         obx::Guard guard;
         ui->display = XOpenDisplay(nullptr);
@@ -149,6 +152,10 @@ void portEvent(LV2UI_Handle h, uint32_t index, uint32_t size, uint32_t format, c
     if (port >= PORT_PARAM0 && port < PORT_PARAM0 + PARAM_COUNT) {
         const int id = int(port - PORT_PARAM0);
         ui.values[id] = clampToRow(id, v);
+    } else if (ui.layout.studio && port >= PORT_PLATE0 && port < STUDIO_PORT_COUNT) {
+        const int id = PARAM_COUNT + int(port - PORT_PLATE0);
+        ui.values[id] = clampToRow(id, v);
+        ui.gui.plate = designedPlate(ui.values);
     } else {
         ui.engine.take(port, v);
     }
@@ -161,6 +168,7 @@ int idle(LV2UI_Handle h) {
     try {
         obx::Guard guard;
         const EngineFigures& e = ui.engine;
+        if (ui.layout.studio) ui.gui.plate = designedPlate(ui.values);  // the editor's own changes too
         ui.feed.follow(ui.gui, e.load, e.rate, e.idle, e.shownPlate(ui.values[P_DECAY]), e.damperMoving);
         ui.gui.pump();
     } catch (...) {
@@ -188,9 +196,14 @@ const void* extensionData(const char* uri) {
 
 const LV2UI_Descriptor STEREO_DESCRIPTOR = {TARNEL_LV2_UI_URI, instantiate, cleanup, portEvent, extensionData};
 const LV2UI_Descriptor MONO_DESCRIPTOR = {TARNEL_LV2_MONO_UI_URI, instantiate, cleanup, portEvent, extensionData};
+const LV2UI_Descriptor STUDIO_DESCRIPTOR = {TARNEL_LV2_STUDIO_UI_URI, instantiate, cleanup, portEvent, extensionData};
+const LV2UI_Descriptor STUDIO_MONO_DESCRIPTOR = {TARNEL_LV2_STUDIO_MONO_UI_URI, instantiate, cleanup, portEvent,
+                                                 extensionData};
+const LV2UI_Descriptor* const DESCRIPTORS[] = {&STEREO_DESCRIPTOR, &MONO_DESCRIPTOR, &STUDIO_DESCRIPTOR,
+                                               &STUDIO_MONO_DESCRIPTOR};
 
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
-    return index == 0 ? &STEREO_DESCRIPTOR : index == 1 ? &MONO_DESCRIPTOR : nullptr;
+    return index < sizeof DESCRIPTORS / sizeof DESCRIPTORS[0] ? DESCRIPTORS[index] : nullptr;
 }
