@@ -18,6 +18,7 @@
 #include "panel_fit.h"
 #include "pointer_events.h"
 #include "screen_dpi.h"
+#include "plate_page.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ int resizeFn(LV2UI_Feature_Handle h, int w, int hh) {
 }
 
 struct UiHost : ::testing::Test {
+    // The edition whose editor is opened: its descriptor's index, and the plug-in's URI.
+    uint32_t editionIndex = 0;
+    const char* pluginUri = TARNEL_LV2_URI;
     Display* d = XOpenDisplay(nullptr);
     Window parent = 0;
     void* lib = nullptr;
@@ -63,9 +67,9 @@ struct UiHost : ::testing::Test {
         ASSERT_NE(lib, nullptr) << dlerror();
         auto entry = reinterpret_cast<const LV2UI_Descriptor* (*)(uint32_t)>(dlsym(lib, "lv2ui_descriptor"));
         ASSERT_NE(entry, nullptr);
-        desc = entry(0);
+        desc = entry(editionIndex);
         ASSERT_NE(desc, nullptr);
-        EXPECT_STREQ(desc->URI, TARNEL_LV2_UI_URI);
+        EXPECT_STREQ(entry(0)->URI, TARNEL_LV2_UI_URI);
         EXPECT_STREQ(entry(1)->URI, TARNEL_LV2_MONO_UI_URI);
         EXPECT_STREQ(entry(2)->URI, TARNEL_LV2_STUDIO_UI_URI);
         EXPECT_STREQ(entry(3)->URI, TARNEL_LV2_STUDIO_MONO_UI_URI);
@@ -75,7 +79,7 @@ struct UiHost : ::testing::Test {
         const LV2_Feature resizeF{LV2_UI__resize, &resize};
         const LV2_Feature* features[] = {&parentF, &touchF, &resizeF, nullptr};
         LV2UI_Widget w = nullptr;
-        ui = desc->instantiate(desc, TARNEL_LV2_URI, TARNEL_LV2_DIR, writeFn, &rec, &w, features);
+        ui = desc->instantiate(desc, pluginUri, TARNEL_LV2_DIR, writeFn, &rec, &w, features);
         ASSERT_NE(ui, nullptr);
         widget = Window(reinterpret_cast<uintptr_t>(w));
         idle = static_cast<const LV2UI_Idle_Interface*>(desc->extension_data(LV2_UI__idleInterface));
@@ -228,4 +232,27 @@ TEST_F(UiHost, port_events_move_the_knobs_and_drags_write_framed_by_touch) {
     move(1310, 50);
     button(ButtonRelease, 1310, 50, Button1, true);
     EXPECT_EQ(rec.log, " t6+ w6=50 w6=70 t6-");
+}
+
+struct StudioUiHost : UiHost {
+    StudioUiHost() {
+        editionIndex = 2;
+        pluginUri = TARNEL_LV2_STUDIO_URI;
+    }
+};
+
+// The Studio edition's editor has the plate view: its material buttons and knobs write
+// the plate's ports, framed by touch, and the plate's port events move them.
+TEST_F(StudioUiHost, the_plate_view_writes_the_plates_ports) {
+    using namespace tarnelgui;
+    button(ButtonPress, (TAB_X[1][0] + TAB_X[1][1]) / 2, 30, Button1, false);  // the PLATE tab
+    rec.log.clear();
+    button(ButtonPress, MAT_X0 + 2 * (MAT_W + MAT_GAP) + 20, (MAT_Y0 + MAT_Y1) / 2, Button1, true);  // brass
+    EXPECT_EQ(rec.log, " t15+ w15=2 t15-");
+
+    portEvent(paramPort(P_BRIGHTNESS), 60);  // from the host: the wheel starts from there
+    idle->idle(ui);
+    rec.log.clear();
+    button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button4, true);
+    EXPECT_EQ(rec.log, " t26+ w26=62 t26-");
 }
