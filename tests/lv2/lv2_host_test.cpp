@@ -96,6 +96,8 @@ TEST(Lv2, description_states_the_ports_ranges_units_and_scale_points) {
     LilvNode* input = w.uri(LV2_CORE__InputPort);
     LilvNode* output = w.uri(LV2_CORE__OutputPort);
     const char* units[PARAM_COUNT] = {"s", "", "pc", "ms", "db"};
+    // Generic editors add the unit to the name themselves: the names carry none.
+    const char* names[PARAM_COUNT] = {"Decay at 500 Hz", "Bass cut", "Mix", "Pre-delay", "Output"};
     for (uint32_t i = 0; i < PORT_COUNT; ++i) {
         const LilvPort* port = lilv_plugin_get_port_by_index(w.plugin, i);
         ASSERT_TRUE(port);
@@ -109,7 +111,7 @@ TEST(Lv2, description_states_the_ports_ranges_units_and_scale_points) {
         SCOPED_TRACE(PD[id].name);
         const LilvPort* port = lilv_plugin_get_port_by_index(w.plugin, PORT_PARAM0 + uint32_t(id));
         LilvNode* name = lilv_port_get_name(w.plugin, port);
-        EXPECT_EQ(str(name), PD[id].name);
+        EXPECT_EQ(str(name), names[id]);
         lilv_node_free(name);
         LilvNode *def, *min, *max;
         lilv_port_get_range(w.plugin, port, &def, &min, &max);
@@ -136,6 +138,13 @@ TEST(Lv2, description_states_the_ports_ranges_units_and_scale_points) {
     }
     lilv_scale_points_free(points);
     EXPECT_EQ(labels, (std::map<int, std::string>{{0, "off"}, {1, "100 Hz"}, {2, "200 Hz"}, {3, "400 Hz"}}));
+    // The maker, by which hosts group and credit the plug-in.
+    LilvNode* maintainer = lilv_plugin_get_author_name(w.plugin);
+    EXPECT_EQ(str(maintainer), "Orbwell");
+    lilv_node_free(maintainer);
+    LilvNode* homepage = lilv_plugin_get_author_homepage(w.plugin);
+    EXPECT_EQ(str(homepage), "https://orbwell.com");
+    lilv_node_free(homepage);
     // Real-time capable, no required feature, and the editor as an X11 UI.
     EXPECT_TRUE(lilv_plugin_has_feature(w.plugin, w.uri(LV2_CORE__hardRTCapable)));
     LilvNodes* required = lilv_plugin_get_required_features(w.plugin);
