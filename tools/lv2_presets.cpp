@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "c_number.h"
+#include "lv2_ports.h"
 #include "presets.h"
 
 namespace {
@@ -39,11 +40,6 @@ std::string quoted(const char* text) {
     return out + "\"";
 }
 
-// Studio's plate ports, by parameter id from P_MATERIAL on.
-const char* const PLATE_SYMBOLS[DESIGN_VALUES] = {"material", "length",  "width",  "thickness",
-                                                  "tension",  "driver_x", "driver_y", "left_x",
-                                                  "left_y",   "right_x", "right_y", "brightness"};
-
 // One group of editions: the presets that apply to them, written into both files.
 struct Group {
     std::vector<std::string> plugins;
@@ -67,7 +63,7 @@ void writeGroup(const Group& g, std::ostream& manifest, std::ostream& presets) {
                 << "\n    ] , [\n        lv2:symbol \"predelay\" ;\n        pset:value " << number(p.preDelay);
         if (g.designs)  // the classic plate for a preset without a design
             for (int k = 0; k < DESIGN_VALUES; ++k)
-                presets << "\n    ] , [\n        lv2:symbol \"" << PLATE_SYMBOLS[k] << "\" ;\n        pset:value "
+                presets << "\n    ] , [\n        lv2:symbol \"" << PLATE_PORT_SYMBOLS[k] << "\" ;\n        pset:value "
                         << number(p.design ? p.design[k] : PD[PARAM_COUNT + k].def);
         presets << "\n    ] .\n";
     }

@@ -60,7 +60,7 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
         c.worker->start(c.engine->rate, decay, plate);
         c.currentDecay.exchange(decay);
         c.offlineSeen = decay;
-        c.offlinePlate = plate;
+        c.offlinePlate = c.settingPlate = plate;
         c.offlineRest = OFFLINE_AT_REST;
         for (std::vector<float>* v : {&c.inL, &c.inR, &c.outL, &c.outR}) v->assign(size_t(maxFrames) + 16, 0.0f);
     } catch (...) {
@@ -128,7 +128,7 @@ void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
 void settleOffline(Core& c, tarnel::Reverb& e, Worker& w, uint32_t n) {
     if (w.ready.load() == 1) w.ready.store(0);
     const double wanted = c.values[P_DECAY].load();
-    const tarnel::Plate plate = corePlate(c);
+    const tarnel::Plate& plate = c.settingPlate;
     const bool rested = c.offlineRest >= std::lround(OFFLINE_SETTLE_SECONDS * c.sampleRate);
     if (wanted != c.offlineSeen || !tarnel::samePlate(plate, c.offlinePlate)) {
         c.offlineSeen = wanted;
@@ -166,8 +166,9 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
 
     if (c.paramsChanged.exchange(false)) {
         c.setting = snapshot(c);
+        c.settingPlate = corePlate(c);
         c.quietSamples = 0;
-        w.requestedPlate.store(corePlate(c));  // picked up at the worker's next check
+        w.requestedPlate.store(c.settingPlate);  // picked up at the worker's next check
         w.requested.exchange(c.values[P_DECAY].load());
     }
     if (c.resetRequest.exchange(false)) {
@@ -185,7 +186,7 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     // Nothing is sounding yet (or any more): a new response is heard at once.
     e.installPendingWhileSilent();
     c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(c.values[P_DECAY].load() - e.activeDecay) > 0.005 ||
-                         !tarnel::samePlate(corePlate(c), e.activePlate));
+                         !tarnel::samePlate(c.settingPlate, e.activePlate));
 
     const float peakIn = peak(c.inL.data(), stereoIn ? c.inR.data() : c.inL.data(), n);
     if (c.idle.load() && (peakIn >= 1e-6f || e.busy())) {

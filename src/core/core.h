@@ -37,6 +37,7 @@ struct Core {
     int64_t quietSamples = 0;
     std::atomic<bool> idle{false};
     tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
+    tarnel::Plate settingPlate;  // audio thread: the plate the values described at the last snapshot
     std::atomic<double> currentDecay{2.0};
     std::atomic<bool> damperMoving{false};
 

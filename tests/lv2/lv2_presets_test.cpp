@@ -133,8 +133,6 @@ TEST(Lv2Presets, both_editions_list_the_clap_presets_with_the_same_three_values_
 // The Studio editions list every preset, the designed plates among them, each with its
 // plate's twelve values (the classic plate's for the classic presets).
 TEST(Lv2Presets, the_studio_editions_list_every_preset_with_its_plate) {
-    const char* const SYMBOLS[DESIGN_VALUES] = {"material", "length",  "width",  "thickness", "tension", "driver_x",
-                                                "driver_y", "left_x", "left_y", "right_x",   "right_y", "brightness"};
     for (auto [uri, layout] : {std::pair{TARNEL_LV2_STUDIO_URI, STUDIO_STEREO_IN},
                                std::pair{TARNEL_LV2_STUDIO_MONO_URI, STUDIO_MONO_IN}}) {
         const std::map<std::string, Values> lv2 = lv2Presets(uri, layout);
@@ -145,8 +143,8 @@ TEST(Lv2Presets, the_studio_editions_list_every_preset_with_its_plate) {
             ASSERT_EQ(v.size(), size_t(3 + DESIGN_VALUES)) << p.name;
             EXPECT_EQ(v.at("decay"), float(p.decay)) << p.name;
             for (int k = 0; k < DESIGN_VALUES; ++k)
-                EXPECT_EQ(v.at(SYMBOLS[k]), float(p.design ? p.design[k] : PD[PARAM_COUNT + k].def))
-                    << p.name << " " << SYMBOLS[k];
+                EXPECT_EQ(v.at(PLATE_PORT_SYMBOLS[k]), float(p.design ? p.design[k] : PD[PARAM_COUNT + k].def))
+                    << p.name << " " << PLATE_PORT_SYMBOLS[k];
         }
     }
 }

@@ -63,9 +63,10 @@ bool par_v2t(const clap_plugin_t* plugin, clap_id id, double value, char* out, u
     const Edition& edition = *p.edition;
     if (!known(plugin, id) || (edition.textRefusesNaN && std::isnan(value))) return false;
     // Studio's decay text tells what its plate does with the value.
-    const tarnel::Plate plate = corePlate(p);
+    const bool designs = edition.paramCount > PARAM_COUNT;
+    const tarnel::Plate plate = designs ? corePlate(p) : tarnel::Plate{};
     paramText(int(id), value, out, capacity, edition.decayTextAsShown ? DecayBands::AsShown : DecayBands::OfValue,
-              edition.paramCount > PARAM_COUNT ? &plate : nullptr);
+              designs ? &plate : nullptr);
     return true;
 }
 

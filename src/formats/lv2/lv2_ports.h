@@ -35,6 +35,11 @@ enum Lv2Port : uint32_t {
     STUDIO_PORT_COUNT = 27,
 };
 
+// The symbols of Studio's plate ports, by parameter id from P_MATERIAL on.
+inline constexpr const char* PLATE_PORT_SYMBOLS[STUDIO_PARAM_COUNT - PARAM_COUNT] = {
+    "material", "length", "width",  "thickness", "tension", "driver_x",
+    "driver_y", "left_x", "left_y", "right_x",   "right_y", "brightness"};
+
 // The port of a parameter, by its id.
 inline constexpr uint32_t paramPort(int id) {
     return id < PARAM_COUNT ? PORT_PARAM0 + uint32_t(id) : PORT_PLATE0 + uint32_t(id - PARAM_COUNT);
