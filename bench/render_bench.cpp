@@ -39,7 +39,7 @@ int main() {
 
     // Ten changes to decays not synthesised before, one every 6 s.
     std::vector<ParamChange> changes;
-    for (int i = 0; i < 10; ++i) changes.push_back({3.0 + 6.0 * i, 0, 1.05 + 0.27 * i});
+    for (int i = 0; i < 10; ++i) changes.push_back({3.0 + 6.0 * i, 0, 1.05 + 0.27 * i, {}});
     auto t0 = Clock::now();
     render(host, in, 256, false, changes);
     const double withChanges = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -48,7 +48,7 @@ int main() {
 
     // A ramp from 1.3 to 3.3 s over 10 s, an event every block (1875 events).
     changes.clear();
-    for (int b = 0; b < 1875; ++b) changes.push_back({20.0 + b * 256 / 48000.0, 0, 1.3 + 2.0 * b / 1874.0});
+    for (int b = 0; b < 1875; ++b) changes.push_back({20.0 + b * 256 / 48000.0, 0, 1.3 + 2.0 * b / 1874.0, {}});
     t0 = Clock::now();
     render(host, in, 256, false, changes);
     const double withRamp = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -14,10 +14,20 @@ namespace {
 constexpr double OFFLINE_SETTLE_SECONDS = 0.12;
 // Long at rest: the next move settles at once.
 constexpr int64_t OFFLINE_AT_REST = int64_t(1) << 60;
+// A modulated brightness tilts the wet output's highs by this much per percent.
+constexpr double TILT_DB_PER_PERCENT = 0.12;
 }  // namespace
 
 Core::Core() {
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) values[id].store(PD[id].def);
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) {
+        values[id].store(PD[id].def);
+        mods[id].store(0);
+    }
+}
+
+double coreValue(const Core& c, int id) {
+    const double v = c.values[id].load(), m = c.mods[id].load();
+    return m == 0 ? v : clampToRow(id, v + m);
 }
 
 void coreStop(Core& c) {
@@ -36,19 +46,22 @@ void coreStop(Core& c) {
 
 tarnel::Plate corePlate(const Core& c) {
     double v[STUDIO_PARAM_COUNT];
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) v[id] = c.values[id].load();
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) v[id] = coreValue(c, id);
+    // A modulated brightness is heard at once as a tilt of the wet output; the plate keeps
+    // the brightness set.
+    v[P_BRIGHTNESS] = c.values[P_BRIGHTNESS].load();
     return designedPlate(v);
 }
 
 void coreRequestResponse(Core& c) {
-    if (c.worker) c.worker->request(c.values[P_DECAY].load(), corePlate(c), true);
+    if (c.worker) c.worker->request(coreValue(c, P_DECAY), corePlate(c), true);
 }
 
 bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
     coreStop(c);
     if (!(std::isfinite(sampleRate) && sampleRate > 0)) return false;  // nothing to build for
     c.sampleRate = sampleRate;
-    const double decay = c.values[P_DECAY].load();
+    const double decay = coreValue(c, P_DECAY);
     const tarnel::Plate plate = corePlate(c);
     try {
         // Stored before it is filled, so that a failure half-way is freed by coreStop.
@@ -61,7 +74,10 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
         c.currentDecay.exchange(decay);
         c.offlineSeen = decay;
         c.offlinePlate = c.settingPlate = plate;
-        c.offlineRest = OFFLINE_AT_REST;
+        c.offlineChangedAt = -OFFLINE_AT_REST;
+        c.streamPos = 0;
+        c.gridLoud = false;
+        c.loadSeconds = 0;
         for (std::vector<float>* v : {&c.inL, &c.inR, &c.outL, &c.outR}) v->assign(size_t(maxFrames) + 16, 0.0f);
     } catch (...) {
         coreStop(c);
@@ -81,7 +97,7 @@ double heard(const tarnel::Plate& plate, double decay) { return tarnel::loss::pl
 }  // namespace
 
 double coreMeterDecay(const Core& c) {
-    return c.active.load() ? c.currentDecay.load() : heard(corePlate(c), c.values[P_DECAY].load());
+    return c.active.load() ? c.currentDecay.load() : heard(corePlate(c), coreValue(c, P_DECAY));
 }
 
 bool coreDamperLit(const Core& c) { return c.active.load() && c.damperMoving.load(); }
@@ -91,10 +107,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 tarnel::Setting snapshot(const Core& c) {
-    const double predelay = c.values[P_PREDELAY].load();
-    return {(c.values[P_DECAY].load() - 1.0) / 2.8, c.values[P_MIX].load() / 100,
-            (c.values[P_OUTPUT].load() + 24) / 48, predelay > 0 ? std::sqrt(predelay / 200) : 0.0,
-            c.values[P_BASS].load()};
+    const double predelay = coreValue(c, P_PREDELAY);
+    const double tilt = (coreValue(c, P_BRIGHTNESS) - c.values[P_BRIGHTNESS].load()) * TILT_DB_PER_PERCENT;
+    return {(coreValue(c, P_DECAY) - 1.0) / 2.8, coreValue(c, P_MIX) / 100,    (coreValue(c, P_OUTPUT) + 24) / 48,
+            predelay > 0 ? std::sqrt(predelay / 200) : 0.0, coreValue(c, P_BASS), tilt};
 }
 
 // The decay heard now: while a new response fades in, the way between the two decays.
@@ -125,17 +141,16 @@ void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
 // drag recorded) settles as in real time, once it has rested for 120 ms, but of audio:
 // a ramp costs two syntheses, not one per block. Over a silent history nothing waits.
 // The worker is held; a set it finished meanwhile is left to it (its decay may be old).
-void settleOffline(Core& c, tarnel::Reverb& e, Worker& w, uint32_t n) {
+void settleOffline(Core& c, tarnel::Reverb& e, Worker& w) {
     if (w.ready.load() == 1) w.ready.store(0);
-    const double wanted = c.values[P_DECAY].load();
+    const double wanted = coreValue(c, P_DECAY);
     const tarnel::Plate& plate = c.settingPlate;
-    const bool rested = c.offlineRest >= std::lround(OFFLINE_SETTLE_SECONDS * c.sampleRate);
+    const bool rested = c.streamPos - c.offlineChangedAt >= std::lround(OFFLINE_SETTLE_SECONDS * c.sampleRate);
     if (wanted != c.offlineSeen || !tarnel::samePlate(plate, c.offlinePlate)) {
         c.offlineSeen = wanted;
         c.offlinePlate = plate;
-        c.offlineRest = 0;
+        c.offlineChangedAt = c.streamPos;
     }
-    c.offlineRest = std::min(c.offlineRest + int64_t(n), OFFLINE_AT_REST);
     if (std::fabs(wanted - e.destinationDecay()) <= 0.005 && tarnel::samePlate(plate, e.destinationPlate())) return;
     if (!rested && !e.historySilent) return;
     const double decay = tarnel::Reverb::plateDecay(wanted);
@@ -158,19 +173,29 @@ float peak(const float* a, const float* b, uint32_t n) {
     return m;
 }
 
+// A new snapshot of the values, handed to the worker too.
+void takeValues(Core& c, Worker& w) {
+    c.setting = snapshot(c);
+    c.settingPlate = corePlate(c);
+    c.quietSamples = 0;
+    w.requestedPlate.store(c.settingPlate);  // picked up at the worker's next check
+    w.requested.exchange(coreValue(c, P_DECAY));
+}
+
+void publishDamper(Core& c, const tarnel::Reverb& e, const Worker& w) {
+    c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(coreValue(c, P_DECAY) - e.activeDecay) > 0.005 ||
+                         !tarnel::samePlate(c.settingPlate, e.activePlate));
+}
+
+bool loud(float v) { return std::fabs(v) >= 1e-6f; }
+
 }  // namespace
 
 bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     tarnel::Reverb& e = *c.engine;
     Worker& w = *c.worker;
 
-    if (c.paramsChanged.exchange(false)) {
-        c.setting = snapshot(c);
-        c.settingPlate = corePlate(c);
-        c.quietSamples = 0;
-        w.requestedPlate.store(c.settingPlate);  // picked up at the worker's next check
-        w.requested.exchange(c.values[P_DECAY].load());
-    }
+    if (c.paramsChanged.exchange(false)) takeValues(c, w);
     if (c.resetRequest.exchange(false)) {
         c.setting = snapshot(c);
         e.clearHistory();
@@ -180,13 +205,13 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     const bool offline = c.offline.load();
     w.hold.store(offline);
     if (offline)
-        settleOffline(c, e, w, n);
+        settleOffline(c, e, w);
     else
         takeWorkerResult(w, e);
+    c.streamPos += n;
     // Nothing is sounding yet (or any more): a new response is heard at once.
     e.installPendingWhileSilent();
-    c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(c.values[P_DECAY].load() - e.activeDecay) > 0.005 ||
-                         !tarnel::samePlate(c.settingPlate, e.activePlate));
+    publishDamper(c, e, w);
 
     const float peakIn = peak(c.inL.data(), stereoIn ? c.inR.data() : c.inL.data(), n);
     if (c.idle.load() && (peakIn >= 1e-6f || e.busy())) {
@@ -215,4 +240,95 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
         e.clearHistory();
     }
     return true;
+}
+
+namespace {
+
+// Host samples per engine block: the grid an anchored core decides on.
+int64_t gridOf(const tarnel::Reverb& e) { return int64_t(tarnel::SHORT_BLOCK) * e.factor; }
+
+// What an anchored core decides at an engine block's end or at a change's sample: the
+// response to take from the worker (offline: to settle now), and the switch to start.
+void decide(Core& c, tarnel::Reverb& e, Worker& w) {
+    const bool offline = c.offline.load();
+    w.hold.store(offline);
+    if (offline)
+        settleOffline(c, e, w);
+    else
+        takeWorkerResult(w, e);
+    e.takePending();
+    publishDamper(c, e, w);
+}
+
+// An engine block has ended: the load figure for it, and after two seconds of quiet
+// blocks (input, output, no switch under way), parking.
+void engineBlockEnded(Core& c, tarnel::Reverb& e) {
+    const int64_t grid = gridOf(e);
+    if (!c.idle.load()) {
+        c.cpuLoad.store(0.9 * c.cpuLoad.load() + 0.1 * (c.loadSeconds / (double(grid) / c.sampleRate)));
+        c.quietSamples = c.gridLoud || e.busy() ? 0 : c.quietSamples + grid;
+        if (c.quietSamples >= int64_t(2 * c.sampleRate)) {
+            c.idle.store(true);
+            c.cpuLoad.exchange(0);
+            e.clearHistoryAt(c.streamPos);
+        }
+    }
+    c.gridLoud = false;
+    c.loadSeconds = 0;
+}
+
+}  // namespace
+
+void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
+    tarnel::Reverb& e = *c.engine;
+    Worker& w = *c.worker;
+    bool changed = false;
+    if (c.paramsChanged.exchange(false)) {
+        takeValues(c, w);
+        changed = true;
+    }
+    if (c.resetRequest.exchange(false)) {
+        c.setting = snapshot(c);
+        e.clearHistoryAt(c.streamPos);
+        c.quietSamples = 0;
+        c.idle.store(false);
+        changed = true;
+    }
+    const int64_t grid = gridOf(e);
+    if (changed && c.streamPos % grid != 0) decide(c, e, w);
+
+    const float* inL = c.inL.data() + offset;
+    const float* inR = (stereoIn ? c.inR.data() : c.inL.data()) + offset;
+    float* outL = c.outL.data() + offset;
+    float* outR = c.outR.data() + offset;
+    for (uint32_t i = 0; i < m;) {
+        const int64_t into = c.streamPos % grid;
+        if (into == 0) {
+            if (c.streamPos > 0) engineBlockEnded(c, e);
+            decide(c, e, w);
+        }
+        uint32_t len = uint32_t(std::min<int64_t>(m - i, grid - into));
+        if (c.idle.load()) {
+            // Parked: silence up to the first sound, and from there on in step.
+            uint32_t k = 0;
+            while (k < len && !loud(inL[i + k]) && !loud(inR[i + k])) ++k;
+            std::fill(outL + i, outL + i + k, 0.0f);
+            std::fill(outR + i, outR + i + k, 0.0f);
+            c.streamPos += k;
+            i += k;
+            len -= k;
+            if (len == 0) continue;
+            c.idle.store(false);
+            c.quietSamples = 0;
+            e.clearHistoryAt(c.streamPos);
+        }
+        const auto t0 = Clock::now();
+        e.process(inL + i, stereoIn ? inR + i : nullptr, outL + i, outR + i, int(len), c.setting, false);
+        c.loadSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (!c.gridLoud)
+            c.gridLoud = peak(inL + i, inR + i, len) >= 1e-6f || peak(outL + i, outR + i, len) >= 3e-5f;
+        c.streamPos += len;
+        i += len;
+    }
+    c.currentDecay.store(shownDecay(e));
 }

@@ -19,6 +19,9 @@ struct Core {
     std::unique_ptr<Worker> worker;
     // Every parameter either edition has; Tarnel 9's plate values stay at their defaults.
     std::atomic<double> values[STUDIO_PARAM_COUNT];
+    // The host's modulation of each value (an offset in the parameter's units, 0 when
+    // none); the engine follows the sum, held in range. Set on the audio thread.
+    std::atomic<double> mods[STUDIO_PARAM_COUNT];
     std::atomic<bool> paramsChanged{true};
     std::atomic<bool> resetRequest{true};
     std::atomic<bool> active{false};
@@ -26,11 +29,10 @@ struct Core {
     // change is settled within the block that brings it, so the render depends on audio
     // time alone. Read at the start of every block.
     std::atomic<bool> offline{false};
-    // Offline, in audio time (audio thread only): the decay value at the last block, and
-    // the host samples since it last moved.
+    // Offline, in audio time (audio thread only): the decay value and plate last seen
+    // (offlineChangedAt below tells when they last moved).
     double offlineSeen = 0;
     tarnel::Plate offlinePlate;
-    int64_t offlineRest = 0;
     std::atomic<double> cpuLoad{0};
     std::vector<float> inL, inR;    // audio-thread scratch: the block's input
     std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
@@ -41,8 +43,18 @@ struct Core {
     std::atomic<double> currentDecay{2.0};
     std::atomic<bool> damperMoving{false};
 
+    // coreRunPiece keeps the core in step with the stream (see there).
+    int64_t streamPos = 0;      // audio thread: host samples since activation
+    bool gridLoud = false;      // audio thread: sound in the engine block under way
+    double loadSeconds = 0;     // audio thread: engine time spent in that block
+    int64_t offlineChangedAt = 0;  // audio thread, offline: the stream position of the last move
+
     Core();
 };
+
+// [any thread] A value as the engine follows it: the parameter with its modulation,
+// held in range.
+double coreValue(const Core& c, int id);
 
 // [any thread] The plate the parameter values describe now.
 tarnel::Plate corePlate(const Core& c);
@@ -65,3 +77,12 @@ bool coreDamperLit(const Core& c);
 // written). inR is only read when stereoIn. Offline, a decay change may make this call
 // synthesise a response before it returns.
 bool coreRun(Core& c, uint32_t n, bool stereoIn);
+// [audio-thread] The same in step with the stream: m frames of the scratch arrays from
+// `offset`, one piece of a host block that the format cuts at its changes' samples. The
+// output is always written (silence while parked). Every decision the audio thread makes
+// on its own (taking a new response, parking, settling an offline change) falls on an
+// engine block's end or on a change's sample, never on the host's block bounds, and the
+// engine's cycles count from activation through parked time: a render depends on the
+// audio and its timed changes alone, whatever the blocks. A format uses either this or
+// coreRun for an instance, never both.
+void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn);

@@ -86,6 +86,11 @@ public:
     double bassCoef = 0;
     int32_t bassStep = 0;
     double mixNow = -1, gainNow = -1;
+    // Brightness tilt on the wet output: a shelf above TILT_CORNER_HZ whose gain follows
+    // the setting's tilt per sample. At 0 dB it is left out, so the output is untouched.
+    static constexpr double TILT_CORNER_HZ = 2500;
+    double tiltGain = 1, tiltNow = 1, tiltCoef = 0;
+    double tiltLow[2] = {};
     // Nothing but silence has entered the wet path since its history was last cleared
     // (activation, a reset, parking): every buffer is silent, and so is any set's output.
     bool historySilent = true;
@@ -117,10 +122,21 @@ public:
     // [audio-thread] The same for m samples that stay within one 256-sample block, the
     // direct taps computed for all of them at once (the same result to float rounding).
     void wetRun(const double* x, int32_t m, double* outL, double* outR);
-    // [audio-thread] One host block: background work, targets, then the samples.
-    void process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting);
+    // [audio-thread] One host block: background work (unless `takesPending` is false: the
+    // owner then calls takePending itself), targets, then the samples.
+    void process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting,
+                 bool takesPending = true);
+    // [audio-thread] A pending set is heard at once over a silent history, or installed for
+    // the crossfade once no switch is under way.
+    void takePending() {
+        if (!installPendingWhileSilent()) installPending();
+    }
     // [audio-thread] Forgets the signal history; the IR sets and any switch stay.
     void clearHistory();
+    // [audio-thread] The same, and every cycle then stands where it would after `hostPos`
+    // host samples from activation: a silent history looks the same at any moment, so the
+    // engine can skip time (parked) and go on in step with the stream.
+    void clearHistoryAt(int64_t hostPos);
     // [audio-thread] While the history is silent, a pending set is heard at once, without
     // a crossfade: nothing is sounding to fade from. Any switch under way is dropped.
     // Answers whether it installed one.
@@ -154,6 +170,7 @@ private:
     void designFilter(int32_t m);
     void installPending();
     void takeTargets(const Setting& setting, double& mix, double& gain);
+    void tilt(double* wL, double* wR, int m, double glide);
     void rateConvertedStep(double x, double& wL, double& wR);
 };
 

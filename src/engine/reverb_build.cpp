@@ -67,6 +67,8 @@ double Reverb::engineRate(double hostRate) {
 void Reverb::configure(double sampleRate) {
     mixNow = gainNow = -1;
     hostRate = sampleRate;
+    tiltGain = tiltNow = 1;
+    tiltCoef = 1 - std::exp(-2 * M_PI * TILT_CORNER_HZ / sampleRate);
 
     const int32_t m = decimationFor(hostRate);
     rate = engineRate(hostRate);

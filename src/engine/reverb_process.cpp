@@ -77,6 +77,8 @@ void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {
     const double p = setting.preDelay;
     const double seconds = p > 0 && p < 1 ? 200 * p * p * 0.001 : p >= 1 ? 0.2 : 0.0;
     preDelayTarget = seconds * rate;
+    const double t = setting.tiltDb;
+    tiltGain = t > 0 || t < 0 ? std::pow(10.0, std::clamp(t, -24.0, 24.0) / 20) : 1.0;
 }
 
 // The wet path at a reduced rate: decimate, run an engine sample every `factor` host
@@ -112,8 +114,29 @@ void Reverb::rateConvertedStep(double x, double& wL, double& wR) {
     wR = upR[phase];
 }
 
-void Reverb::process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting) {
-    if (!installPendingWhileSilent()) installPending();
+// The brightness tilt over a run of wet samples: the highs above the corner scaled by a
+// gain that glides to its target; it ends exactly at 1 (and is left out) when the tilt
+// returns to 0.
+void Reverb::tilt(double* wL, double* wR, int m, double glide) {
+    if (tiltNow == 1) {  // coming in: the low band starts where the signal is
+        tiltLow[0] = wL[0];
+        tiltLow[1] = wR[0];
+    }
+    for (int j = 0; j < m; ++j) {
+        tiltNow += (tiltGain - tiltNow) * glide;
+        if (std::fabs(tiltGain - tiltNow) < 1e-6) tiltNow = tiltGain;
+        double* w[2] = {&wL[j], &wR[j]};
+        for (int c = 0; c < 2; ++c) {
+            tiltLow[c] += (*w[c] - tiltLow[c]) * tiltCoef;
+            if (!(std::fabs(tiltLow[c]) > 1e-30)) tiltLow[c] = 0;
+            *w[c] = tiltLow[c] + tiltNow * (*w[c] - tiltLow[c]);
+        }
+    }
+}
+
+void Reverb::process(const float* in, const float* in2, float* outL, float* outR, int n, const Setting& setting,
+                     bool takesPending) {
+    if (takesPending) takePending();
     double mix, gain;
     takeTargets(setting, mix, gain);
     if (mixNow < 0) {
@@ -137,6 +160,7 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
             wetRun(x, m, wL, wR);
         else
             rateConvertedStep(x[0], wL[0], wR[0]);
+        if (tiltGain != 1 || tiltNow != 1) tilt(wL, wR, m, a);
         for (int j = 0; j < m; ++j, ++i) {
             const double l = finite(in[i]), r = in2 ? finite(in2[i]) : l;
             mixNow += (mix - mixNow) * a;

@@ -4,13 +4,15 @@ namespace tarnel {
 
 // The parameter snapshot handed to the engine with every block, in normalised form:
 // decay (0..1 over 1..3.8 s), mix (0..1), output (0..1 over -24..+24 dB),
-// pre-delay (sqrt of the fraction of 200 ms), bass cut (step 0..3).
+// pre-delay (sqrt of the fraction of 200 ms), bass cut (step 0..3), and the tilt of the
+// wet output's highs in dB (0: none).
 struct Setting {
     double decay;
     double mix;
     double output;
     double preDelay;
     double bassCut;
+    double tiltDb = 0;
 };
 
 }  // namespace tarnel

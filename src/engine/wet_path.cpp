@@ -202,7 +202,19 @@ void Reverb::clearHistory() {
     std::fill(upL, upL + 16, 0.0);
     std::fill(upR, upR + 16, 0.0);
     bassY[0] = bassY[1] = bassX[0] = bassX[1] = 0;
+    tiltLow[0] = tiltLow[1] = 0;
     historySilent = true;
+}
+
+void Reverb::clearHistoryAt(int64_t hostPos) {
+    clearHistory();
+    if (hostPos <= 0) return;
+    const int64_t engineSamples = hostPos / factor;
+    const int64_t blocks = engineSamples / SHORT_BLOCK;
+    phase = int32_t(hostPos % factor);
+    blockPos = int32_t(engineSamples % SHORT_BLOCK);
+    cycleStep = int32_t(blocks % CYCLE_BLOCKS);
+    for (int32_t t = 0; t < tailTiers; ++t) tails[t].restartAt(int32_t(blocks % tails[t].blocks));
 }
 
 }  // namespace tarnel

@@ -136,9 +136,9 @@ void InputEvents::value(clap_id param, double v, uint32_t time) {
     add(&e, sizeof e);
 }
 
-void InputEvents::mod(clap_id param, double amount) {
+void InputEvents::mod(clap_id param, double amount, uint32_t time) {
     clap_event_param_mod_t e{};
-    e.header = {sizeof e, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_MOD, 0};
+    e.header = {sizeof e, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_MOD, 0};
     e.param_id = param;
     e.note_id = -1;
     e.port_index = e.channel = e.key = -1;

@@ -76,7 +76,8 @@ class InputEvents {
 public:
     InputEvents();
     void value(clap_id param, double v, uint32_t time = 0);
-    void mod(clap_id param, double amount);
+    void mod(clap_id param, double amount, uint32_t time = 0);
+    void clear() { events_.clear(); }
     void add(const void* event, size_t size);
     clap_input_events_t list{};
 

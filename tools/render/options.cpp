@@ -26,6 +26,8 @@ const char USAGE[] =
     "  --impulse OUT    render the impulse response (mix 100 %% unless --mix is given)\n"
     "  --rate HZ        rate of the impulse response and the built-in input (default 48000)\n"
     "  --block N        host block size, 1 .. 65536 (default 256)\n"
+    "  --events-in-block  send each --at change as an event inside the block that holds it,\n"
+    "                   at its offset, as block-based hosts do (default: a block ends there)\n"
     "  --snapshot PNG   draw the editor's frame for these settings into a PNG (no X needed)\n"
     "  --view V         the editor view --snapshot draws: reverb (default) or plate (Studio)\n"
     "  --float          write 32-bit float WAV\n"
@@ -114,6 +116,7 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
         else if (a == "--plugin") o.plugin = value();
         else if (a == "-o") o.output = value();
         else if (a == "--float") o.floatWav = true;
+        else if (a == "--events-in-block") o.eventsInBlock = true;
         else if (a == "--info") o.info = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--rate") {

@@ -35,6 +35,7 @@ struct RenderOptions {
     std::vector<ParamChange> changes;  // in the order given
     double rate = 48000;  // the default input's and the impulse response's rate
     int block = 256;
+    bool eventsInBlock = false;  // changes as events inside the blocks that hold them
     bool floatWav = false;
     bool info = false;
     bool plate = false;  // print the plate the settings give instead of rendering

@@ -8,14 +8,14 @@
 
 namespace {
 
-// The parameter events of one process call, all at its first sample.
+// The parameter events of one process call, each at its offset in the block.
 struct EventList {
     std::vector<clap_event_param_value_t> events;
     clap_input_events_t list{this, size, get};
 
-    void add(clap_id id, double value) {
+    void add(clap_id id, double value, uint32_t time = 0) {
         clap_event_param_value_t e{};
-        e.header = {sizeof e, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+        e.header = {sizeof e, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
         e.param_id = id;
         e.note_id = -1;
         e.port_index = e.channel = e.key = -1;
@@ -53,7 +53,8 @@ bool hasDecayChange(const std::vector<ParamChange>& changes) {
 
 }  // namespace
 
-Audio render(PluginHost& host, const Audio& input, int block, bool progress, const std::vector<ParamChange>& changes) {
+Audio render(PluginHost& host, const Audio& input, int block, bool progress, const std::vector<ParamChange>& changes,
+             bool eventsInBlock) {
     const clap_plugin_t* p = host.plugin();
     if (input.channels < 1 || input.channels > 2)
         throw std::runtime_error("only mono and stereo input can be rendered, not " + std::to_string(input.channels) +
@@ -102,10 +103,12 @@ Audio render(PluginHost& host, const Audio& input, int block, bool progress, con
     long lastDrawn = -1;
     for (long pos = 0, n = 0; pos < total; pos += n) {
         events.events.clear();
-        for (; nextChange < timed.size() && timed[nextChange].frame <= pos; ++nextChange)
-            events.add(timed[nextChange].id, timed[nextChange].value);
         n = std::min<long>(block, total - pos);
-        if (nextChange < timed.size()) n = std::min(n, timed[nextChange].frame - pos);
+        if (!eventsInBlock && nextChange < timed.size() && timed[nextChange].frame > pos)
+            n = std::min(n, timed[nextChange].frame - pos);
+        for (; nextChange < timed.size() && timed[nextChange].frame < pos + n; ++nextChange)
+            events.add(timed[nextChange].id, timed[nextChange].value,
+                       uint32_t(std::max(0L, timed[nextChange].frame - pos)));
         for (long i = 0; i < n; ++i) {
             const long f = pos + i;
             const bool inside = f < inFrames;

@@ -24,6 +24,10 @@ struct Edition {
     bool decayTextAsShown;  // the decay text's band figures follow the value as printed, so a text reads back to itself
     bool textRefusesNaN;    // value_to_text answers false for a NaN
     bool dashesBeforeActivation;  // the status line shows "CPU — · — Hz" until the engine runs
+    // Parameter events take effect at their sample and the host may modulate values;
+    // the core runs in step with the stream, so renders do not depend on block sizes.
+    // Otherwise every event of a block takes effect at its start.
+    bool sampleAccurate;
     tarnelgui::SizingPolicy editorSizing;
 };
 

@@ -55,11 +55,11 @@ constexpr size_t STUDIO_EXTENSIONS = sizeof EXTENSIONS / sizeof EXTENSIONS[0];
 const Edition CLASSIC_EDITION = {
     &CLASSIC_DESC, PARAM_COUNT, EXTENSIONS, CLASSIC_EXTENSIONS,
     /*presetDiscovery*/ false, /*decayTextAsShown*/ false, /*textRefusesNaN*/ false,
-    /*dashesBeforeActivation*/ false, tarnelgui::FIXED_SIZE,
+    /*dashesBeforeActivation*/ false, /*sampleAccurate*/ false, tarnelgui::FIXED_SIZE,
 };
 
 const Edition STUDIO_EDITION = {
     &STUDIO_DESC, STUDIO_PARAM_COUNT, EXTENSIONS, STUDIO_EXTENSIONS,
     /*presetDiscovery*/ true, /*decayTextAsShown*/ true, /*textRefusesNaN*/ true,
-    /*dashesBeforeActivation*/ true, tarnelgui::FOLLOWS_HOST,
+    /*dashesBeforeActivation*/ true, /*sampleAccurate*/ true, tarnelgui::FOLLOWS_HOST,
 };

@@ -1,6 +1,7 @@
 // The CLAP params extension.
 #include "params.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -11,18 +12,29 @@
 #include "loss.h"
 #include "gui_queue.h"
 
+void apply_event(Plugin& p, const clap_event_header_t* h) {
+    if (!h || h->space_id != CLAP_CORE_EVENT_SPACE_ID) return;
+    if (h->type == CLAP_EVENT_PARAM_VALUE) {
+        const auto* ev = reinterpret_cast<const clap_event_param_value_t*>(h);
+        if (ev->param_id >= uint32_t(p.edition->paramCount)) return;
+        if (!(std::fabs(ev->value) <= DBL_MAX)) return;
+        p.values[ev->param_id].exchange(clampToRow(ev->param_id, ev->value));
+        p.paramsChanged.exchange(true);
+    } else if (h->type == CLAP_EVENT_PARAM_MOD && p.edition->sampleAccurate) {
+        const auto* ev = reinterpret_cast<const clap_event_param_mod_t*>(h);
+        if (ev->param_id >= uint32_t(p.edition->paramCount)) return;
+        if (!(std::fabs(ev->amount) <= DBL_MAX)) return;
+        // Beyond the range's span an offset means no more than the span.
+        const double span = PD[ev->param_id].max - PD[ev->param_id].min;
+        p.mods[ev->param_id].exchange(std::clamp(ev->amount, -span, span));
+        p.paramsChanged.exchange(true);
+    }
+}
+
 void apply_events(Plugin& p, const clap_input_events_t* in) {
     if (!in) return;
     const uint32_t n = in->size(in);
-    for (uint32_t i = 0; i < n; ++i) {
-        const clap_event_header_t* h = in->get(in, i);
-        if (!h || h->space_id != CLAP_CORE_EVENT_SPACE_ID || h->type != CLAP_EVENT_PARAM_VALUE) continue;
-        const auto* ev = reinterpret_cast<const clap_event_param_value_t*>(h);
-        if (ev->param_id >= uint32_t(p.edition->paramCount)) continue;
-        if (!(std::fabs(ev->value) <= DBL_MAX)) continue;
-        p.values[ev->param_id].exchange(clampToRow(ev->param_id, ev->value));
-        p.paramsChanged.exchange(true);
-    }
+    for (uint32_t i = 0; i < n; ++i) apply_event(p, in->get(in, i));
 }
 
 namespace {
@@ -42,6 +54,7 @@ bool par_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* in
     info->cookie = nullptr;
     info->flags = row.valueNames ? CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_ENUM
                                  : CLAP_PARAM_IS_AUTOMATABLE;
+    if (rec(plugin).edition->sampleAccurate) info->flags |= CLAP_PARAM_IS_MODULATABLE;
     std::snprintf(info->name, sizeof info->name, "%s", row.name);
     std::snprintf(info->module, sizeof info->module, "%s", index < PARAM_COUNT ? "Tarnel 9" : "Tarnel 9/Plate");
     info->min_value = row.min;

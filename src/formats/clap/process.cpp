@@ -71,15 +71,43 @@ void writeChannels(T* const* out, uint32_t channels, uint32_t n, const float* l,
 
 }  // namespace
 
+namespace {
+
+// Studio's block: the events take effect at their samples. The block runs in pieces
+// between the events' times; an event out of order or past the block takes effect
+// where the block has got to.
+void runBlockAtEventTimes(Plugin& p, const clap_input_events_t* in, uint32_t n, bool stereoIn) {
+    const uint32_t count = in ? in->size(in) : 0;
+    uint32_t pos = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const clap_event_header_t* h = in->get(in, i);
+        if (!h) continue;
+        const uint32_t at = std::min(std::max(h->time, pos), n);
+        if (at > pos) {
+            coreRunPiece(p, pos, at - pos, stereoIn);
+            pos = at;
+        }
+        apply_event(p, h);
+    }
+    if (pos < n) coreRunPiece(p, pos, n - pos, stereoIn);
+}
+
+bool canRun(const Plugin& p, const clap_process_t* process) {
+    return p.active.load() && p.engine && p.worker && process->audio_inputs_count > 0 &&
+           process->audio_outputs_count > 0 && process->audio_inputs && process->audio_outputs;
+}
+
+}  // namespace
+
 clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t* process) {
     DenormalGuard denormals;
     Plugin& p = rec(plugin);
     const uint32_t n = process->frames_count;
+    const bool atEventTimes = p.edition->sampleAccurate && canRun(p, process) && n > 0;
     try {
-        apply_events(p, process->in_events);
+        if (!atEventTimes) apply_events(p, process->in_events);
         emit_gui(p, process->out_events);
-        if (!p.active.load() || !p.engine || !p.worker || process->audio_inputs_count == 0 ||
-            process->audio_outputs_count == 0 || !process->audio_inputs || !process->audio_outputs) {
+        if (!canRun(p, process)) {
             zeroOut(process);
             return CLAP_PROCESS_CONTINUE;
         }
@@ -88,11 +116,14 @@ clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t
             for (std::vector<float>* v : {&p.inL, &p.inR, &p.outL, &p.outR}) v->assign(size_t(n) + 16, 0.0f);
         }
     } catch (...) {
+        if (atEventTimes) apply_events(p, process->in_events);
         zeroOut(process);
         return CLAP_PROCESS_CONTINUE;
     }
     const bool stereoIn = readInput(process->audio_inputs[0], n, p.inL.data(), p.inR.data());
-    if (!coreRun(p, n, stereoIn)) {
+    if (atEventTimes) {
+        runBlockAtEventTimes(p, process->in_events, n, stereoIn);
+    } else if (!coreRun(p, n, stereoIn)) {
         zeroOut(process);
         return CLAP_PROCESS_CONTINUE;
     }

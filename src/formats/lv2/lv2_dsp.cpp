@@ -132,7 +132,10 @@ void run(LV2_Handle h, uint32_t frames) {
                 if (in) std::copy(in + done, in + done + n, scratch);
                 else std::fill(scratch, scratch + n, 0.0f);
             }
-            produced = coreRun(c, n, channels == 2);
+            // Hosts cut runs at control changes: in step with the stream, a change lands
+            // at its sample and a render does not depend on where the host cuts.
+            coreRunPiece(c, 0, n, channels == 2);
+            produced = true;
         }
         for (int ch = 0; ch < 2; ++ch) {
             float* out = p.ports[PORT_OUT_L + uint32_t(ch)];
