@@ -25,7 +25,9 @@ std::vector<float> runBlocks(const char* path, const std::string& state, bool of
     Instance inst(lib, host);
     InStream in(state);
     EXPECT_TRUE(inst.state()->load(inst.plugin, &in.stream));
-    if (offline) EXPECT_TRUE(inst.ext<clap_plugin_render_t>("clap.render")->set(inst.plugin, CLAP_RENDER_OFFLINE));
+    if (offline) {
+        EXPECT_TRUE(inst.ext<clap_plugin_render_t>("clap.render")->set(inst.plugin, CLAP_RENDER_OFFLINE));
+    }
     EXPECT_TRUE(inst.plugin->activate(inst.plugin, rate, 1, block));
     EXPECT_TRUE(inst.plugin->start_processing(inst.plugin));
     AudioBlock b(2, 2, block);

@@ -8,10 +8,28 @@
 
 namespace tarnel {
 
+// Threads a host lends for the length of a call (a render's synthesis inside the
+// process call): runs task(ctx, i) for every i < count on its threads and returns when
+// all have run, or answers false at once, having run none.
+struct TaskPool {
+    virtual bool run(int count, void (*task)(void* ctx, int i), void* ctx) = 0;
+
+protected:
+    ~TaskPool() = default;
+};
+
+// The pool lent to this thread, if any: runTasks uses it instead of threads of its own.
+inline thread_local TaskPool* lentPool = nullptr;
+
 // Runs task(i) for i < count on up to `threads` threads (the caller's among them); the
-// tasks are taken in order, each by the first thread that is free.
+// tasks are taken in order, each by the first thread that is free. On a lent pool when
+// there is one and it takes them.
 template <class Task>
 void runTasks(int threads, int count, const Task& task) {
+    if (lentPool && threads > 1 && count > 1) {
+        auto one = [](void* ctx, int i) { (*static_cast<const Task*>(ctx))(i); };
+        if (lentPool->run(count, one, const_cast<Task*>(&task))) return;
+    }
     std::atomic<int> next{0};
     auto loop = [&] {
         for (int i = next++; i < count; i = next++) task(i);

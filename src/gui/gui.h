@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "plate.h"
 
@@ -24,8 +25,15 @@ struct SizingPolicy {
 inline constexpr SizingPolicy FIXED_SIZE{false, false};
 inline constexpr SizingPolicy FOLLOWS_HOST{true, true};
 
+// One entry of a control's own menu.
+struct MenuEntry {
+    std::string label;
+    bool enabled;
+    int action;
+};
+
 // The editor: an X11 child window in the host's window, drawn with cairo. It reaches
-// the instance only through its four callables.
+// the instance only through its callables; those past the first four are optional.
 struct Gui {
     Display* display = nullptr;
     Window window = 0;
@@ -45,6 +53,16 @@ struct Gui {
     std::function<void(int, double)> setValue;
     std::function<std::string()> statusLine;
     std::function<void(int, bool)> gesture;
+    // The finer input (off in Tarnel 9): Shift for steps ten times finer, the arrow keys
+    // and Page Up/Down on the control under the pointer, a typed value (Shift with a
+    // double-click), a wheel step that always shows, and the control's own menu.
+    bool studioInput = false;
+    std::function<double(int)> getModulated;  // the value the engine follows, shown where it differs
+    std::function<uint32_t(int)> indication;  // the host's colour for a control (0xAARRGGBB), 0: none
+    std::function<bool(int, int, int)> hostMenu;  // shows the host's menu for a parameter at a window point
+    std::function<std::vector<MenuEntry>(int)> menuEntries;  // the control's own menu
+    std::function<void(int, int)> menuAction;                // (parameter, action) chosen from it
+    std::function<bool(int, const std::string&, double&)> parseText;  // a typed value
     double needleDecay = 2.0;
     double plateDecay = 2.0;
     bool damperMoving = false;
@@ -64,6 +82,18 @@ struct Gui {
     double cacheScale = 0;
     std::string lastSignature;
     int64_t framesPresented = 0;  // frames copied to the window, for diagnostics and tests
+    // The control's own menu while it is open: its parameter, place (panel units),
+    // entries and the one under the pointer.
+    int32_t menuParam = -1;
+    double menuX = 0, menuY = 0;
+    std::vector<MenuEntry> menu;
+    int32_t menuHover = -1;
+    // The text field while it is open: its parameter and text, and the window that had
+    // the keyboard before it.
+    int32_t editParam = -1;
+    std::string editText;
+    Window focusBefore = 0;
+    bool keysSelected = false;  // the window takes key presses (only over a control)
 
     static constexpr int SWITCH = 50;
 
@@ -96,6 +126,14 @@ struct Gui {
     // and its lowest mode.
     std::string plateFacts() const;
 
+    // The parameter a control sets (a hit test's answer), -1 for none.
+    static int paramOfControl(int control);
+    // Moves a parameter's control by `steps` wheel steps (a fraction: finer). With the
+    // finer input a step always changes the value, unless the control is at its end.
+    void stepControl(int param, double steps);
+    // Handles a key press: the text field's, or a step of the control under the pointer.
+    bool key(const XKeyEvent& ev);
+
 private:
     void drawPanel(cairo_t* cr, double s);
     void drawTabs(cairo_t* cr, double s);
@@ -113,6 +151,18 @@ private:
     bool motion(const XMotionEvent& ev);
     int hitTest(double px, double py) const;
     std::string signature() const;
+    double dragTo(const XMotionEvent& ev, double s);
+    bool openMenu(int param, const XButtonEvent& ev, double px, double py);
+    bool menuPress(const XButtonEvent& ev, double px, double py);
+    bool menuMotion(double px, double py);
+    void openTextField(int param);
+    void closeTextField(bool commit);
+    void selectKeys(bool on);
+    void drawOverlay(cairo_t* cr, double s);
+    // The modulated value's arc and the host's ring round a knob at (cx, cy) whose
+    // pointer is at angle `at` (radians, cairo's); `angleOf` gives another value's angle.
+    void drawMarks(cairo_t* cr, int param, double cx, double cy, double r, double at,
+                   const std::function<double(double)>& angleOf) const;
 };
 
 }  // namespace tarnelgui

@@ -95,6 +95,7 @@ void Gui::drawTo(cairo_t* cr) {
     if (platePage && view == 1) {
         drawPlateView(cr, s);
         drawTabs(cr, s);
+        drawOverlay(cr, s);
         cairo_restore(cr);
         return;
     }
@@ -125,6 +126,7 @@ void Gui::drawTo(cairo_t* cr) {
     drawGraph(cr);
     cairo_restore(cr);
     if (platePage) drawTabs(cr, s);
+    drawOverlay(cr, s);
     cairo_restore(cr);
 }
 
@@ -178,9 +180,15 @@ void Gui::drawPanel(cairo_t* cr, double s) {
     // The knobs' pointers, from -150 degrees at the minimum to +150 at the maximum.
     for (int k = 0; k < 4; ++k) {
         const double x = TLKNOB[k][0], y = TLKNOB[k][1], r = TLKNOB[k][2];
-        const double n = normFromValue(KPARAM[k], getValue(KPARAM[k]));
+        const int param = KPARAM[k];
+        const double n = normFromValue(param, getValue(param));
         pointer(cr, x, y, n * 300 - 150, 4, 0.15 * r, 0.62 * r);
         if (dragKnob == k || hover == k) hoverRing(cr, x, y, 1.12 * r);
+        auto angle = [param](double v) {
+            const double m = std::clamp(normFromValue(param, v), 0.0, 1.0);
+            return (m * 300 - 240) * M_PI / 180;
+        };
+        drawMarks(cr, param, x, y, r, angle(getValue(param)), angle);
     }
     cairo_restore(cr);
 }

@@ -76,8 +76,8 @@ void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height
     g.parent = parent;
     XSetWindowAttributes attrs{};
     attrs.background_pixmap = None;  // no clearing by the server: no flash between frames
-    attrs.event_mask =
-        ButtonPressMask | ButtonReleaseMask | LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
+    attrs.event_mask = WINDOW_EVENTS;
+    g.keysSelected = false;
     g.window = XCreateWindow(d, parent ? parent : RootWindow(d, DefaultScreen(d)), 0, 0, unsigned(g.winW),
                              unsigned(g.winH), 0, CopyFromParent, InputOutput, CopyFromParent,
                              CWBackPixmap | CWEventMask, &attrs);

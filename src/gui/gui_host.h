@@ -11,6 +11,10 @@ namespace tarnelgui {
 
 inline constexpr double MIN_W = 700, MAX_W = 2600;
 
+// The events the editor's window always takes (key presses only while wanted).
+inline constexpr long WINDOW_EVENTS =
+    ButtonPressMask | ButtonReleaseMask | LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
+
 // The nearest width within the limits, and the height that keeps the panel's proportions.
 void adjustSize(uint32_t& width, uint32_t& height);
 // The editor's opening size for a screen scale (1: 1400 wide), within the limits.

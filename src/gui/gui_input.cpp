@@ -44,21 +44,23 @@ int Gui::hitTest(double px, double py) const {
 bool Gui::press(const XButtonEvent& ev) {
     const double s = width / PANEL_W;
     const double px = (ev.x - originX) / s, py = (ev.y - originY) / s;
+    if (menuParam >= 0) return menuPress(ev, px, py);
+    if (editParam >= 0) closeTextField(false);  // a click elsewhere leaves the typed text
+    const bool fine = studioInput && (ev.state & ShiftMask);
+    if (ev.button == Button3) {
+        int control = platePage ? plateHit(px, py) : -1;
+        if (control < 0 && !(platePage && view == 1)) control = hitTest(px, py);
+        const int param = paramOfControl(control);
+        return param >= 0 && openMenu(param, ev, px, py);
+    }
     if (platePage) {  // the tabs, in either view, and everything in the plate view
         const int plateControl = plateHit(px, py);
         if (plateControl >= 0 || view == 1) return platePress(ev, px, py, plateControl);
     }
     const int hit = hitTest(px, py);
     if (ev.button == Button4 || ev.button == Button5) {
-        const double step = ev.button == Button4 ? 1 : -1;
-        if (hit >= 0 && hit < 4) {
-            const int param = KPARAM[hit];
-            const double n = clamp01(normFromValue(param, getValue(param)) + 0.02 * step);
-            setValue(param, valueFromNorm(param, n));
-        } else if (hit == SWITCH) {
-            const int pos = bass() + int(step);
-            setValue(1, pos < 0 ? 0 : pos > 3 ? 3 : pos);
-        }
+        const double step = (ev.button == Button4 ? 1 : -1) * (fine ? 0.1 : 1);
+        if (hit >= 0) stepControl(paramOfControl(hit), step);
         return true;
     }
     if (ev.button != Button1) return false;
@@ -66,7 +68,10 @@ bool Gui::press(const XButtonEvent& ev) {
     if (hit >= 0 && hit < 4) {
         const int param = KPARAM[hit];
         if (lastClickKnob == hit && t - lastClickTime < DOUBLE_CLICK) {
-            setValue(param, DEFAULTS[param]);
+            if (fine)
+                openTextField(param);
+            else
+                setValue(param, DEFAULTS[param]);
         } else {
             dragKnob = hit;
             dragParam = param;
@@ -90,13 +95,25 @@ bool Gui::press(const XButtonEvent& ev) {
     return false;
 }
 
+// The knob position a drag has reached: in Tarnel 9 from where it started; with the finer
+// input step by step, so that Shift can slow it down at any moment.
+double Gui::dragTo(const XMotionEvent& ev, double s) {
+    if (!studioInput) return clamp01(dragNorm + (dragY - ev.y) / DRAG_RANGE / s);
+    dragNorm = clamp01(dragNorm + (dragY - ev.y) / DRAG_RANGE / s * (ev.state & ShiftMask ? 0.1 : 1));
+    dragY = ev.y;
+    return dragNorm;
+}
+
 bool Gui::motion(const XMotionEvent& ev) {
     const double s = width / PANEL_W;
-    if (platePage && (view == 1 || dragKnob >= TAB_REVERB))
-        return plateMotion(ev, (ev.x - originX) / s, (ev.y - originY) / s);
+    if (menuParam >= 0) return menuMotion((ev.x - originX) / s, (ev.y - originY) / s);
+    if (platePage && (view == 1 || dragKnob >= TAB_REVERB)) {
+        const bool changed = plateMotion(ev, (ev.x - originX) / s, (ev.y - originY) / s);
+        selectKeys(hover >= 0 || editParam >= 0);
+        return changed;
+    }
     if (dragKnob >= 0) {
-        const double n = clamp01(dragNorm + (dragY - ev.y) / DRAG_RANGE / s);
-        setValue(KPARAM[dragKnob], valueFromNorm(KPARAM[dragKnob], n));
+        setValue(KPARAM[dragKnob], valueFromNorm(KPARAM[dragKnob], dragTo(ev, s)));
         return true;
     }
     int now = hitTest((ev.x - originX) / s, (ev.y - originY) / s);
@@ -104,6 +121,7 @@ bool Gui::motion(const XMotionEvent& ev) {
     readout = now != -1;
     const bool changed = now != hover;
     hover = now;
+    selectKeys(hover >= 0 || editParam >= 0);
     return changed;
 }
 
@@ -126,10 +144,12 @@ bool Gui::handle(const XEvent& ev) {
             dragKnob = dragParam = -1;
             return true;
         case MotionNotify: return ev.xmotion.window == window && motion(ev.xmotion);
+        case KeyPress: return ev.xkey.window == window && key(ev.xkey);
         case LeaveNotify: {
             if (ev.xcrossing.window != window) return false;
             const int old = hover;
             hover = -1;
+            selectKeys(editParam >= 0);
             if (dragKnob < 0) readout = false;
             return old >= 0;
         }
@@ -206,6 +226,15 @@ std::string Gui::signature() const {
                           width, needleDecay, plateDecay, damperMoving ? 1 : 0));
     if (platePage && len <= 398) add(std::snprintf(buf + len, sizeof buf - size_t(len), "|v%d", view));
     std::string sig(buf, size_t(len));
+    // The finer input's marks and what is open.
+    for (int i = 0; i < values && (getModulated || indication); ++i) {
+        char mark[64];
+        std::snprintf(mark, sizeof mark, "|%.4g:%x", getModulated ? getModulated(i) : 0.0,
+                      indication ? indication(i) : 0u);
+        sig += mark;
+    }
+    if (menuParam >= 0 || editParam >= 0) sig += "|m" + std::to_string(menuParam) + ":" + std::to_string(menuHover) +
+                                                 "|e" + std::to_string(editParam) + ":" + editText;
     if (statusLine) sig += statusLine();
     return sig;
 }

@@ -184,6 +184,8 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
         cairo_move_to(cr, cx + 0.2 * r * std::cos(a1), cy + 0.2 * r * std::sin(a1));
         cairo_line_to(cr, cx + 0.9 * r * std::cos(a1), cy + 0.9 * r * std::sin(a1));
         cairo_stroke(cr);
+        auto angle = [param](double v) { return (135 + clampTo(plateNorm(param, v), 0, 1) * 270) * M_PI / 180; };
+        drawMarks(cr, param, cx, cy, r + 10, a1, angle);
         if (hover == PLATE_KNOB0 + i || dragKnob == PLATE_KNOB0 + i) {
             rgb(cr, 255, 255, 255);
             cairo_set_line_width(cr, 2);
@@ -259,15 +261,18 @@ bool Gui::platePress(const XButtonEvent& ev, double, double, int hit) {
     }
     if (hit >= PLATE_KNOB0 && hit < PLATE_KNOB0 + 3) {
         const int param = PKNOB_PARAM[hit - PLATE_KNOB0];
+        const bool fine = studioInput && (ev.state & ShiftMask);
         if (ev.button == Button4 || ev.button == Button5) {
-            const double n = clampTo(plateNorm(param, getValue(param)) + (ev.button == Button4 ? 0.02 : -0.02), 0, 1);
-            setValue(param, plateValue(param, n));
+            stepControl(param, (ev.button == Button4 ? 1 : -1) * (fine ? 0.1 : 1));
             return true;
         }
         if (ev.button != Button1) return false;
         const double t = ev.time / 1000.0;
         if (lastClickKnob == hit && t - lastClickTime < DOUBLE_CLICK) {
-            setValue(param, plateDefault(param));
+            if (fine)
+                openTextField(param);
+            else
+                setValue(param, plateDefault(param));
         } else {
             dragKnob = hit;
             dragParam = param;
@@ -296,8 +301,7 @@ bool Gui::platePress(const XButtonEvent& ev, double, double, int hit) {
 bool Gui::plateMotion(const XMotionEvent& ev, double px, double py) {
     const double s = width / PANEL_W;
     if (dragKnob >= PLATE_KNOB0 && dragKnob < PLATE_KNOB0 + 3) {
-        const double n = clampTo(dragNorm + (dragY - ev.y) / DRAG_RANGE / s, 0, 1);
-        setValue(dragParam, plateValue(dragParam, n));
+        setValue(dragParam, plateValue(dragParam, dragTo(ev, s)));
         return true;
     }
     if (dragKnob >= MARK_DRIVER && dragKnob <= MARK_RIGHT) {

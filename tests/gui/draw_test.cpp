@@ -306,3 +306,57 @@ TEST_F(Frame, the_plate_view_draws_the_plate_to_scale_with_its_markers) {
     EXPECT_EQ(at(TAB_X[0][0] + 6, TAB_Y0 + 6), TAB_ON) << "the reverb tab, lit";
     EXPECT_NE(at(PLATE_X0 + 5, PLATE_Y0 + h - 5), BRASS);
 }
+
+// The host's modulation as a second arc from the value to the modulated value, and its
+// indication as a ring in its colour; neither drawn without them.
+TEST_F(Frame, modulation_arc_and_indication_ring_on_a_knob) {
+    const double cx = TLKNOB[1][0], cy = TLKNOB[1][1], r = TLKNOB[1][2];  // mix, at 30 %
+    draw();
+    const uint32_t ringBefore = at(cx + 1.36 * r, cy), arcBefore = at(cx, cy - 1.22 * r);
+    g.getModulated = [this](int i) { return i == 2 ? 70.0 : values[i]; };
+    g.indication = [](int i) { return i == 2 ? 0xffff2020u : 0u; };
+    draw();
+    // The arc from 30 % (-60 degrees) to 70 % (+60): straight up lies on it.
+    EXPECT_TRUE(colourAt(cx, cy, 0, 1.22 * r, 0x40ccd9)) << std::hex << at(cx, cy - 1.22 * r);
+    EXPECT_TRUE(colourAt(cx, cy, 90, 1.36 * r, 0xff2020)) << std::hex << at(cx + 1.36 * r, cy);
+    // The other knobs have neither.
+    EXPECT_FALSE(colourAt(TLKNOB[2][0], TLKNOB[2][1], 90, 1.36 * TLKNOB[2][2], 0xff2020));
+    g.getModulated = nullptr;
+    g.indication = nullptr;
+    draw();
+    EXPECT_EQ(at(cx + 1.36 * r, cy), ringBefore);
+    EXPECT_EQ(at(cx, cy - 1.22 * r), arcBefore);
+}
+
+// A wheel step with the finer input always shows in the value, from anywhere and either
+// way, until the control's end; without it (Tarnel 9) the pre-delay's square law keeps
+// the smallest steps at 0 ms.
+TEST_F(Frame, a_wheel_step_always_shows_with_the_finer_input) {
+    g.setValue = [this](int i, double v) { values[i] = v; };
+    g.studioInput = true;
+    struct Travel {
+        int param;
+        double lo, hi;
+    };
+    for (const Travel& t : {Travel{0, 1, 3.8}, {2, 0, 100}, {3, 0, 200}, {4, -24, 24}, {8, 0.015, 2}, {9, 0, 5000},
+                            {16, 0, 100}}) {
+        for (const double dir : {1.0, -1.0}) {
+            int steps = 0;
+            auto atEnd = [&] { return std::fabs(values[t.param] - (dir > 0 ? t.hi : t.lo)) < 1e-12; };
+            while (steps < 1000 && !atEnd()) {
+                const double before = values[t.param];
+                g.stepControl(t.param, dir * (steps % 3 == 0 ? 0.1 : 1));  // fine steps among them
+                ASSERT_NE(values[t.param], before) << t.param << " stuck at " << before;
+                ++steps;
+            }
+            EXPECT_TRUE(atEnd()) << t.param;
+        }
+    }
+    values[3] = 0;
+    for (int k = 0; k < 5; ++k) g.stepControl(3, 1);
+    EXPECT_GE(values[3], 5);
+    g.studioInput = false;
+    values[3] = 0;
+    for (int k = 0; k < 2; ++k) g.stepControl(3, 1);
+    EXPECT_EQ(values[3], 0);
+}

@@ -96,7 +96,24 @@ struct XHost : ::testing::Test {
     void button(int type, double px, double py, unsigned button, Time time = 1000) {
         send(pointer::button(type, px, py, button, time), type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
     }
-    void move(double px, double py) { send(pointer::motion(px, py), PointerMotionMask); }
+    void move(double px, double py, unsigned state = 0) {
+        send(pointer::motion(px, py, {}, state), PointerMotionMask);
+    }
+    void shiftButton(double px, double py, unsigned b, Time time) {
+        send(pointer::button(ButtonPress, px, py, b, time, {}, ShiftMask), ButtonPressMask);
+    }
+    // A key press as the server reports it to the window that selected key presses.
+    void key(KeySym sym, unsigned state = 0) {
+        XEvent ev{};
+        ev.xkey.type = KeyPress;
+        ev.xkey.keycode = XKeysymToKeycode(hostDisplay, sym);
+        ev.xkey.state = state;
+        ev.xkey.same_screen = True;
+        send(ev, KeyPressMask);
+    }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) key(*c == '-' ? XK_minus : *c == '.' ? XK_period : KeySym(*c));
+    }
     // What the host receives at its next flush: "b2 v2=40 e2".
     std::string flushed() {
         OutputEvents out;
@@ -470,4 +487,83 @@ TEST_F(StudioXHost, the_plate_view_designs_the_plate) {
     button(ButtonPress, (TAB_X[0][0] + TAB_X[0][1]) / 2, 30, Button1, 8000);
     EXPECT_EQ(p.gui->view, 0);
     EXPECT_EQ(hostErrors, 0);
+}
+
+// Studio's finer input: Shift for finer wheel and drag steps, the keys on the control
+// under the pointer, a typed value, and the controls' own menu or the host's.
+TEST_F(StudioXHost, finer_steps_keys_typed_values_and_menus) {
+    open();
+    shiftButton(1310, 128, Button4, 1000);  // Shift with the wheel on the mix: a tenth of a step
+    EXPECT_EQ(p.values[P_MIX].load(), 30.2);
+    send(pointer::button(ButtonPress, 1310, 150, Button1, 2000), ButtonPressMask);
+    move(1310, 100, ShiftMask);  // 50 units with Shift: 2 %
+    move(1310, 50);              // 50 without: 20 %
+    button(ButtonRelease, 1310, 50, Button1, 2100);
+    EXPECT_NEAR(p.values[P_MIX].load(), 52.2, 1e-9);
+    flushed();
+
+    move(760, 128);  // the keys step the control under the pointer
+    key(XK_Up);
+    EXPECT_EQ(p.values[P_DECAY].load(), 2.06);
+    key(XK_Page_Down);  // five steps
+    EXPECT_EQ(p.values[P_DECAY].load(), 1.78);
+    key(XK_Up, ShiftMask);
+    EXPECT_EQ(p.values[P_DECAY].load(), 1.79);
+
+    // Shift with a double-click on the output opens the text field; Enter sets the value
+    // through the parameter's own parsing, Escape leaves it.
+    button(ButtonPress, 1590, 128, Button1, 5000);
+    button(ButtonRelease, 1590, 128, Button1, 5050);
+    shiftButton(1590, 128, Button1, 5200);
+    ASSERT_EQ(p.gui->editParam, P_OUTPUT);
+    EXPECT_EQ(p.values[P_OUTPUT].load(), 0.0) << "no reset with Shift";
+    type("-6.5");
+    key(XK_Return);
+    EXPECT_EQ(p.gui->editParam, -1);
+    EXPECT_EQ(p.values[P_OUTPUT].load(), -6.5);
+    button(ButtonPress, 1590, 128, Button1, 7000);
+    button(ButtonRelease, 1590, 128, Button1, 7050);
+    shiftButton(1590, 128, Button1, 7200);
+    type("3");
+    key(XK_Escape);
+    EXPECT_EQ(p.values[P_OUTPUT].load(), -6.5);
+    flushed();
+
+    // No context menu in this host: the editor's own popup. Copy the mix, paste it into
+    // the output (held in its range).
+    button(ButtonPress, 1310, 128, Button3);
+    ASSERT_EQ(p.gui->menuParam, P_MIX);
+    ASSERT_EQ(p.gui->menu.size(), 3u);
+    button(ButtonPress, 1310 + 20, 128 + 40 * 1.5, Button1);  // the second entry: "Copy value"
+    EXPECT_EQ(p.gui->menuParam, -1);
+    button(ButtonPress, 1590, 128, Button3);
+    button(ButtonPress, 1590 + 20, 128 + 40 * 2.5, Button1);  // the third: "Paste value"
+    EXPECT_EQ(p.values[P_OUTPUT].load(), 24.0);
+    EXPECT_NE(flushed().find("b4 v4=24 e4"), std::string::npos);
+
+    // A host with a context menu shows its own for the parameter, ours within it.
+    fake.offerContextMenu = true;
+    button(ButtonPress, 760, 128, Button3);
+    EXPECT_EQ(p.gui->menuParam, -1);
+    ASSERT_EQ(fake.popups.size(), 1u);
+    EXPECT_EQ(fake.popups[0].kind, uint32_t(CLAP_CONTEXT_MENU_TARGET_KIND_PARAM));
+    EXPECT_EQ(fake.popups[0].id, clap_id(P_DECAY));
+    fake.canPopup = false;  // one that cannot pop up here: ours again
+    button(ButtonPress, 760, 128, Button3);
+    EXPECT_EQ(p.gui->menuParam, P_DECAY);
+}
+
+// Tarnel 9 keeps its editor's input: no menu, no text field, a plain double-click reset
+// even with Shift, whole wheel steps with Shift.
+TEST_F(XHost, tarnel9_has_no_finer_input) {
+    open();
+    shiftButton(1310, 128, Button4, 1000);
+    EXPECT_EQ(p.values[P_MIX].load(), 32);
+    button(ButtonPress, 1310, 128, Button3);
+    EXPECT_EQ(p.gui->menuParam, -1);
+    button(ButtonPress, 1310, 128, Button1, 3000);
+    button(ButtonRelease, 1310, 128, Button1, 3050);
+    shiftButton(1310, 128, Button1, 3200);
+    EXPECT_EQ(p.gui->editParam, -1);
+    EXPECT_EQ(p.values[P_MIX].load(), 30);
 }

@@ -19,9 +19,11 @@ struct Place {
     int y(double py) const { return originY + int(std::lround(py * pixelsPerUnit)); }
 };
 
-inline XEvent button(int type, double px, double py, unsigned button, Time time, const Place& at = {}) {
+inline XEvent button(int type, double px, double py, unsigned button, Time time, const Place& at = {},
+                     unsigned state = 0) {
     XEvent ev{};
     ev.xbutton.type = type;
+    ev.xbutton.state = state;
     ev.xbutton.x = at.x(px);
     ev.xbutton.y = at.y(py);
     ev.xbutton.button = button;
@@ -30,9 +32,10 @@ inline XEvent button(int type, double px, double py, unsigned button, Time time,
     return ev;
 }
 
-inline XEvent motion(double px, double py, const Place& at = {}) {
+inline XEvent motion(double px, double py, const Place& at = {}, unsigned state = 0) {
     XEvent ev{};
     ev.xmotion.type = MotionNotify;
+    ev.xmotion.state = state;
     ev.xmotion.x = at.x(px);
     ev.xmotion.y = at.y(py);
     ev.xmotion.same_screen = True;

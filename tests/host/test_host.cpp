@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 namespace testhost {
 
@@ -43,8 +44,44 @@ void presetLoaded(const clap_host_t* h, uint32_t, const char*, const char* key) 
 }
 const clap_host_preset_load_t HOST_PRESET_LOAD = {presetError, presetLoaded};
 
+// Each batch on a few threads of the pool's own, every task taken once.
+bool requestExec(const clap_host_t* h, uint32_t count) {
+    FakeHost& f = fake(h);
+    if (f.pool != FakeHost::Pool::Runs || !f.poolPlugin) return false;
+    auto pool = static_cast<const clap_plugin_thread_pool_t*>(f.poolPlugin->get_extension(f.poolPlugin, CLAP_EXT_THREAD_POOL));
+    if (!pool) return false;
+    ++f.poolBatches;
+    std::atomic<uint32_t> next{0};
+    auto loop = [&] {
+        for (uint32_t i = next++; i < count; i = next++) {
+            pool->exec(f.poolPlugin, i);
+            ++f.poolTasks;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < f.poolThreads; ++t) threads.emplace_back(loop);
+    for (std::thread& t : threads) t.join();
+    return true;
+}
+const clap_host_thread_pool_t HOST_POOL = {requestExec};
+
+bool menuPopulate(const clap_host_t*, const clap_context_menu_target_t*, const clap_context_menu_builder_t*) {
+    return true;
+}
+bool menuPerform(const clap_host_t*, const clap_context_menu_target_t*, clap_id) { return true; }
+bool menuCanPopup(const clap_host_t* h) { return fake(h).canPopup; }
+bool menuPopup(const clap_host_t* h, const clap_context_menu_target_t* target, int32_t, int32_t x, int32_t y) {
+    FakeHost& f = fake(h);
+    if (!f.canPopup) return false;
+    f.popups.push_back({target ? target->kind : 99u, target ? target->id : CLAP_INVALID_ID, x, y});
+    return true;
+}
+const clap_host_context_menu_t HOST_MENU = {menuPopulate, menuPerform, menuCanPopup, menuPopup};
+
 const void* hostExtension(const clap_host_t* h, const char* id) {
     FakeHost& f = fake(h);
+    if (f.pool != FakeHost::Pool::Absent && std::strcmp(id, CLAP_EXT_THREAD_POOL) == 0) return &HOST_POOL;
+    if (f.offerContextMenu && std::strcmp(id, CLAP_EXT_CONTEXT_MENU) == 0) return &HOST_MENU;
     if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0) return &HOST_PRESET_LOAD;
     if (f.offerParams && std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &HOST_PARAMS;
     if (f.offerTimers && std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &HOST_TIMERS;

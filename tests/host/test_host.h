@@ -3,6 +3,7 @@
 // A small CLAP host for tests: loads the built plug-in through clap_entry as a real
 // host does, and provides the host side of everything the plug-in talks to.
 #include <cstdint>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "clap_abi.h"
 #include "clap_presets_abi.h"
+#include "clap_studio_abi.h"
 
 namespace testhost {
 
@@ -31,6 +33,23 @@ struct FakeHost {
     clap_id nextTimerId = 7;
     std::vector<std::string> presetErrors;   // "key: message" of each preset-load on_error
     std::vector<std::string> presetsLoaded;  // the key of each preset-load loaded call
+
+    // The thread pool: none, one that runs each batch on `poolThreads` threads of its own
+    // (the instance to call set with `poolPlugin`), or one that refuses every batch.
+    enum class Pool { Absent, Runs, Refuses } pool = Pool::Absent;
+    int poolThreads = 3;
+    const clap_plugin_t* poolPlugin = nullptr;
+    int poolBatches = 0;
+    std::atomic<long> poolTasks{0};
+    // The context menu: offered when set, with the popups asked for recorded.
+    bool offerContextMenu = false;
+    bool canPopup = true;
+    struct Popup {
+        uint32_t kind;
+        clap_id id;
+        int32_t x, y;
+    };
+    std::vector<Popup> popups;
 };
 
 // The two built libraries: Tarnel 9 and Tarnel 9 Studio.

@@ -154,7 +154,9 @@ TEST_F(UiHost, embeds_in_the_parent_and_draws_the_panel_at_any_size_it_is_given)
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.throughParent ? " (parent)" : ""));
         XResizeWindow(d, parent, unsigned(c.w), unsigned(c.h));
         XSync(d, False);
-        if (!c.throughParent) EXPECT_EQ(r->ui_resize(ui, c.w, c.h), 0);  // as hosts that tell the editor
+        if (!c.throughParent) {
+            EXPECT_EQ(r->ui_resize(ui, c.w, c.h), 0);  // as hosts that tell the editor
+        }
         EXPECT_EQ(panelAfterIdle(c.w, c.h), "");
         // A wheel step on the decay knob, where the panel now has it.
         rec.log.clear();

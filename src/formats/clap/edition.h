@@ -28,6 +28,9 @@ struct Edition {
     // the core runs in step with the stream, so renders do not depend on block sizes.
     // Otherwise every event of a block takes effect at its start.
     bool sampleAccurate;
+    // The editor's finer input: Shift, keys, typed values, the controls' menu, and the
+    // host's modulation and indications shown on the knobs.
+    bool finerEditorInput;
     tarnelgui::SizingPolicy editorSizing;
 };
 

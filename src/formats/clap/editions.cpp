@@ -46,6 +46,14 @@ const ExtensionEntry EXTENSIONS[] = {
     {CLAP_EXT_RENDER, &EXT_RENDER},
     {CLAP_EXT_PRESET_LOAD, &EXT_PRESET_LOAD},
     {CLAP_EXT_PRESET_LOAD_COMPAT, &EXT_PRESET_LOAD},
+    {CLAP_EXT_REMOTE_CONTROLS, &EXT_REMOTE_CONTROLS},
+    {CLAP_EXT_REMOTE_CONTROLS_COMPAT, &EXT_REMOTE_CONTROLS},
+    {CLAP_EXT_PARAM_INDICATION, &EXT_PARAM_INDICATION},
+    {CLAP_EXT_PARAM_INDICATION_COMPAT, &EXT_PARAM_INDICATION},
+    {CLAP_EXT_CONTEXT_MENU, &EXT_CONTEXT_MENU},
+    {CLAP_EXT_CONTEXT_MENU_COMPAT, &EXT_CONTEXT_MENU},
+    {CLAP_EXT_STATE_CONTEXT, &EXT_STATE_CONTEXT},
+    {CLAP_EXT_THREAD_POOL, &EXT_THREAD_POOL},
 };
 constexpr size_t CLASSIC_EXTENSIONS = 9;
 constexpr size_t STUDIO_EXTENSIONS = sizeof EXTENSIONS / sizeof EXTENSIONS[0];
@@ -55,11 +63,13 @@ constexpr size_t STUDIO_EXTENSIONS = sizeof EXTENSIONS / sizeof EXTENSIONS[0];
 const Edition CLASSIC_EDITION = {
     &CLASSIC_DESC, PARAM_COUNT, EXTENSIONS, CLASSIC_EXTENSIONS,
     /*presetDiscovery*/ false, /*decayTextAsShown*/ false, /*textRefusesNaN*/ false,
-    /*dashesBeforeActivation*/ false, /*sampleAccurate*/ false, tarnelgui::FIXED_SIZE,
+    /*dashesBeforeActivation*/ false, /*sampleAccurate*/ false, /*finerEditorInput*/ false,
+    tarnelgui::FIXED_SIZE,
 };
 
 const Edition STUDIO_EDITION = {
     &STUDIO_DESC, STUDIO_PARAM_COUNT, EXTENSIONS, STUDIO_EXTENSIONS,
     /*presetDiscovery*/ true, /*decayTextAsShown*/ true, /*textRefusesNaN*/ true,
-    /*dashesBeforeActivation*/ true, /*sampleAccurate*/ true, tarnelgui::FOLLOWS_HOST,
+    /*dashesBeforeActivation*/ true, /*sampleAccurate*/ true, /*finerEditorInput*/ true,
+    tarnelgui::FOLLOWS_HOST,
 };

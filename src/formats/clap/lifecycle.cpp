@@ -4,13 +4,18 @@
 #include <cmath>
 
 #include "extensions.h"
+#include "host.h"
 #include "params.h"
 
 void stopAll(Plugin& p) { coreStop(p); }
 
 // [main-thread & !active]
 bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint32_t max_frames) {
-    return coreActivate(rec(plugin), sample_rate, max_frames);
+    Plugin& p = rec(plugin);
+    // The process call lends the host's pool to a render's synthesis (Studio).
+    p.lentPool.host = p.host;
+    p.lentPool.pool = p.edition->sampleAccurate ? hostThreadPool(p) : nullptr;
+    return coreActivate(p, sample_rate, max_frames);
 }
 
 // [main-thread & active]

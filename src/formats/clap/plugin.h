@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "abi/clap_abi.h"
+#include "abi/clap_studio_abi.h"
 #include "core.h"
 #include "edition.h"
 #include "gestures.h"
 #include "gui_host.h"
+#include "thread_pool.h"
 
 struct _XDisplay;
 
@@ -49,6 +51,12 @@ struct Plugin : Core {
     double guiScale = 0;
     bool guiSized = false;
     tarnelgui::EngineFeed feed;  // the editor's status line and meter
+    // Studio: the host's colours for each parameter (0xAARRGGBB, 0: none), for a
+    // controller mapped to it and for its automation. [main-thread]
+    uint32_t mappingColour[STUDIO_PARAM_COUNT] = {};
+    uint32_t automationColour[STUDIO_PARAM_COUNT] = {};
+    // Studio: the host's thread pool, looked up at activation, for a render's syntheses.
+    HostPool lentPool;
 };
 
 enum { GUI_VALUE = 0, GUI_BEGIN = 1, GUI_END = 2 };

@@ -122,6 +122,7 @@ clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t
     }
     const bool stereoIn = readInput(process->audio_inputs[0], n, p.inL.data(), p.inR.data());
     if (atEventTimes) {
+        PoolLoan loan(p.lentPool);  // a render's synthesis runs on the host's threads
         runBlockAtEventTimes(p, process->in_events, n, stereoIn);
     } else if (!coreRun(p, n, stereoIn)) {
         zeroOut(process);

@@ -13,19 +13,24 @@
 #include "host.h"
 #include "params.h"
 
-std::string stateText(const Plugin& p) {
+std::string stateText(const Plugin& p, bool forPreset) {
     char buf[1024];
     size_t used = 0;
+    if (forPreset) used = size_t(tarnel::printC(buf, sizeof buf, "%s\n", PRESET_LINE));
     for (int id = 0; id < p.edition->paramCount; ++id) {
+        if (forPreset && (id == P_MIX || id == P_OUTPUT)) continue;
         const int n = tarnel::printC(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.values[id].load());
         if (n > 0) used += std::min(size_t(n), sizeof buf - 1 - used);
     }
     return std::string(buf, used);
 }
 
-void applyStateText(Plugin& p, const std::string& text) {
+void applyStateText(Plugin& p, const std::string& text, bool keepMixOutput) {
     const int count = p.edition->paramCount;
     bool seen[STUDIO_PARAM_COUNT] = {};
+    // Only Studio saves presets so; Tarnel 9 reads every text as a whole state.
+    const bool preset = p.edition == &STUDIO_EDITION && text.compare(0, sizeof PRESET_LINE - 1, PRESET_LINE) == 0;
+    const bool keep = keepMixOutput || preset;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -39,21 +44,21 @@ void applyStateText(Plugin& p, const std::string& text) {
         const long long id = std::strtoll(line.substr(0, eq).c_str(), nullptr, 10);
         const double value = tarnel::parseC(line.c_str() + eq + 1);
         if (id < 0 || id >= count || !std::isfinite(value)) continue;
+        if (keep && (id == P_MIX || id == P_OUTPUT)) continue;
         p.values[id].exchange(clampToRow(int(id), value));
         seen[id] = true;
     }
     for (int id = 0; id < count; ++id)
-        if (!seen[id]) p.values[id].exchange(PD[id].def);
+        if (!seen[id] && !(keep && (id == P_MIX || id == P_OUTPUT))) p.values[id].exchange(PD[id].def);
     p.paramsChanged.exchange(true);
     coreRequestResponse(p);
 }
 
 namespace {
 
-// [main-thread]
-bool st_save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
+bool saveTo(const clap_plugin_t* plugin, const clap_ostream_t* stream, bool forPreset) {
     try {
-        const std::string text = stateText(rec(plugin));
+        const std::string text = stateText(rec(plugin), forPreset);
         size_t done = 0;
         while (done < text.size()) {
             const int64_t n = stream->write(stream, text.data() + done, text.size() - done);
@@ -66,8 +71,7 @@ bool st_save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
     }
 }
 
-// [main-thread]
-bool st_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
+bool loadFrom(const clap_plugin_t* plugin, const clap_istream_t* stream, bool keepMixOutput) {
     try {
         std::string text;
         char buf[256];
@@ -81,7 +85,7 @@ bool st_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
         Plugin& p = rec(plugin);
         double before[STUDIO_PARAM_COUNT];
         for (int id = 0; id < p.edition->paramCount; ++id) before[id] = p.values[id].load();
-        applyStateText(p, text);
+        applyStateText(p, text, keepMixOutput);
         // Hosts that cache values learn of the new ones.
         bool changed = false;
         for (int id = 0; id < p.edition->paramCount; ++id) changed |= p.values[id].load() != before[id];
@@ -92,6 +96,24 @@ bool st_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
     }
 }
 
+// [main-thread]
+bool st_save(const clap_plugin_t* plugin, const clap_ostream_t* stream) { return saveTo(plugin, stream, false); }
+
+// [main-thread]
+bool st_load(const clap_plugin_t* plugin, const clap_istream_t* stream) { return loadFrom(plugin, stream, false); }
+
+// [main-thread] A preset leaves the session's mix and output alone, saved or loaded;
+// a project or a duplicate keeps everything.
+bool sc_save(const clap_plugin_t* plugin, const clap_ostream_t* stream, uint32_t context) {
+    return saveTo(plugin, stream, context == CLAP_STATE_CONTEXT_FOR_PRESET);
+}
+
+// [main-thread]
+bool sc_load(const clap_plugin_t* plugin, const clap_istream_t* stream, uint32_t context) {
+    return loadFrom(plugin, stream, context == CLAP_STATE_CONTEXT_FOR_PRESET);
+}
+
 }  // namespace
 
 const clap_plugin_state_t EXT_STATE = {st_save, st_load};
+const clap_plugin_state_context_t EXT_STATE_CONTEXT = {sc_save, sc_load};

@@ -22,6 +22,7 @@
 #include "plate_design.h"
 #include "obx.h"
 #include "param_table.h"
+#include "value_menu.h"
 
 namespace {
 
@@ -78,6 +79,23 @@ void bindCallables(Lv2Ui& ui) {
     ui.gui.statusLine = [u] { return u->feed.text; };
     ui.gui.gesture = [u](int i, bool begin) {
         if (i >= 0 && i < u->layout.paramCount()) u->gestures.gesture(i, begin, reportTo(*u, 0));
+    };
+    ui.gui.studioInput = true;
+    ui.gui.menuEntries = [](int) {
+        std::vector<tarnelgui::MenuEntry> entries;
+        for (int a = 1; a <= VALUE_ACTION_COUNT; ++a) entries.push_back({valueActionLabel(a), valueActionEnabled(a), a});
+        return entries;
+    };
+    ui.gui.menuAction = [u](int i, int action) {
+        if (i < 0 || i >= u->layout.paramCount()) return;
+        double v = 0;
+        if (!valueAction(action, i, u->values[i], v)) return;
+        u->gui.gesture(i, true);
+        u->gui.setValue(i, v);
+        u->gui.gesture(i, false);
+    };
+    ui.gui.parseText = [u](int i, const std::string& text, double& v) {
+        return i >= 0 && i < u->layout.paramCount() && paramParse(i, text.c_str(), v);
     };
 }
 

@@ -1,0 +1,245 @@
+// The editor's finer input, for Studio and the LV2 editions: steps ten times finer with
+// Shift, the keys on the control under the pointer, a typed value, and the control's own
+// menu; and what it draws of them: the modulated value's arc, the host's ring, the menu
+// and the text field.
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui.h"
+#include "gui_host.h"
+#include "layout.h"
+#include "paint.h"
+#include "plate_page.h"
+
+namespace tarnelgui {
+
+using namespace paint;
+
+namespace {
+
+constexpr double WHEEL_STEP = 0.02;  // of a knob's travel
+constexpr double FINE = 0.1;         // Shift's share of a step
+constexpr double PAGE_STEPS = 5;     // Page Up/Down
+constexpr double MENU_W = 300, MENU_ROW = 40;  // panel units
+constexpr size_t TEXT_MAX = 40;
+
+double clamp01(double n) { return n < 0 ? 0 : n > 1 ? 1 : n; }
+
+bool isKnob(int param) { return param == 0 || (param >= 2 && param <= 4); }
+bool isPlateKnob(int param) { return param == 8 || param == 9 || param == 16; }
+
+double normOf(int param, double v) { return clamp01(isKnob(param) ? normFromValue(param, v) : plateNorm(param, v)); }
+double valueAt(int param, double n) { return isKnob(param) ? valueFromNorm(param, n) : plateValue(param, n); }
+
+}  // namespace
+
+int Gui::paramOfControl(int control) {
+    if (control >= 0 && control < 4) return KPARAM[control];
+    if (control == SWITCH) return 1;
+    if (control >= PLATE_KNOB0 && control < PLATE_KNOB0 + 3) return PKNOB_PARAM[control - PLATE_KNOB0];
+    if (control >= MATERIAL0 && control < MATERIAL0 + 4) return 5;
+    return -1;
+}
+
+void Gui::stepControl(int param, double steps) {
+    if (param == 1 || param == 5) {  // four positions: a step is one of them, whatever its size
+        const long now = std::lround(getValue(param));
+        const long next = std::clamp<long>(now + (steps > 0 ? 1 : -1), 0, 3);
+        setValue(param, double(next));
+        return;
+    }
+    if (!isKnob(param) && !isPlateKnob(param)) return;
+    const double current = getValue(param);
+    double n = clamp01(normOf(param, current) + WHEEL_STEP * steps);
+    double v = valueAt(param, n);
+    // A step smaller than the control's rounding goes on to the next value that shows.
+    while (studioInput && v == current && n > 0 && n < 1) {
+        n = clamp01(n + WHEEL_STEP * steps);
+        v = valueAt(param, n);
+    }
+    setValue(param, v);
+}
+
+bool Gui::key(const XKeyEvent& ev) {
+    char chars[16] = {};
+    KeySym sym = NoSymbol;
+    const int len = XLookupString(const_cast<XKeyEvent*>(&ev), chars, sizeof chars - 1, &sym, nullptr);
+    if (editParam >= 0) {
+        if (sym == XK_Return || sym == XK_KP_Enter) {
+            closeTextField(true);
+        } else if (sym == XK_Escape) {
+            closeTextField(false);
+        } else if (sym == XK_BackSpace) {
+            if (!editText.empty()) editText.pop_back();
+        } else if (len == 1 && chars[0] >= 32 && chars[0] < 127 && editText.size() < TEXT_MAX) {
+            editText += chars[0];
+        }
+        return true;
+    }
+    const int param = paramOfControl(hover);
+    const double fine = ev.state & ShiftMask ? FINE : 1;
+    double steps = 0;
+    if (sym == XK_Up || sym == XK_Right) steps = 1;
+    if (sym == XK_Down || sym == XK_Left) steps = -1;
+    if (sym == XK_Page_Up) steps = PAGE_STEPS;
+    if (sym == XK_Page_Down) steps = -PAGE_STEPS;
+    if (param < 0 || steps == 0) {
+        // Not ours: the host's window gets it, as if the editor had not been there.
+        if (parent) {
+            XEvent forward{};
+            forward.xkey = ev;
+            forward.xkey.window = parent;
+            XSendEvent(display, parent, True, KeyPressMask, &forward);
+        }
+        return false;
+    }
+    stepControl(param, steps * fine);
+    readout = true;
+    return true;
+}
+
+// Key presses reach the window only while the pointer is on a control (or the text field
+// is open): elsewhere the host's shortcuts work as without the editor.
+void Gui::selectKeys(bool on) {
+    if (!studioInput || !window || on == keysSelected) return;
+    XSelectInput(display, window, WINDOW_EVENTS | (on ? KeyPressMask : 0));
+    keysSelected = on;
+}
+
+void Gui::openTextField(int param) {
+    if (!parseText) return;
+    editParam = param;
+    editText.clear();
+    if (window) {
+        selectKeys(true);
+        int revert = 0;
+        XGetInputFocus(display, &focusBefore, &revert);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    }
+}
+
+void Gui::closeTextField(bool commit) {
+    const int param = editParam;
+    editParam = -1;
+    double v = 0;
+    if (commit && parseText && parseText(param, editText, v)) {
+        if (gesture) gesture(param, true);
+        setValue(param, v);
+        if (gesture) gesture(param, false);
+    }
+    editText.clear();
+    if (window) {
+        // The keyboard goes back where it was.
+        const Window back = focusBefore && focusBefore != PointerRoot ? focusBefore : (parent ? parent : PointerRoot);
+        XSetInputFocus(display, back, RevertToParent, CurrentTime);
+        selectKeys(hover >= 0);
+    }
+    focusBefore = 0;
+}
+
+bool Gui::openMenu(int param, const XButtonEvent& ev, double px, double py) {
+    if (hostMenu && hostMenu(param, ev.x, ev.y)) return false;  // the host shows its own, with ours in it
+    if (!studioInput || !menuEntries) return false;
+    menu = menuEntries(param);
+    if (menu.empty()) return false;
+    menuParam = param;
+    const double frameH = PANEL_W * HEIGHT_PER_2000 / 2000;
+    menuX = std::clamp(px, 0.0, PANEL_W - MENU_W);
+    menuY = std::clamp(py, 0.0, std::max(0.0, frameH - MENU_ROW * double(menu.size())));
+    menuHover = -1;
+    return true;
+}
+
+bool Gui::menuPress(const XButtonEvent& ev, double px, double py) {
+    const int row = px >= menuX && px <= menuX + MENU_W && py >= menuY ? int((py - menuY) / MENU_ROW) : -1;
+    const int param = menuParam;
+    menuParam = -1;
+    if (ev.button == Button1 && row >= 0 && row < int(menu.size()) && menu[size_t(row)].enabled && menuAction)
+        menuAction(param, menu[size_t(row)].action);
+    return true;  // any press closes the menu
+}
+
+bool Gui::menuMotion(double px, double py) {
+    const int row = px >= menuX && px <= menuX + MENU_W && py >= menuY ? int((py - menuY) / MENU_ROW) : -1;
+    const int now = row < int(menu.size()) ? row : -1;
+    const bool changed = now != menuHover;
+    menuHover = now;
+    return changed;
+}
+
+void Gui::drawMarks(cairo_t* cr, int param, double cx, double cy, double r, double at,
+                    const std::function<double(double)>& angleOf) const {
+    if (getModulated) {
+        const double m = getModulated(param);
+        const double am = angleOf(m);
+        if (std::fabs(am - at) > 1e-3) {
+            cairo_set_source_rgb(cr, 0.25, 0.8, 0.85);
+            cairo_set_line_width(cr, 0.12 * r);
+            cairo_new_path(cr);
+            if (am > at)
+                cairo_arc(cr, cx, cy, 1.22 * r, at, am);
+            else
+                cairo_arc(cr, cx, cy, 1.22 * r, am, at);
+            cairo_stroke(cr);
+        }
+    }
+    if (indication) {
+        const uint32_t c = indication(param);
+        if (c) {
+            cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0,
+                                  std::max(0.5, (c >> 24) / 255.0));
+            cairo_set_line_width(cr, 0.06 * r);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, 1.36 * r, 0, 2 * M_PI);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+void Gui::drawOverlay(cairo_t* cr, double s) {
+    if (menuParam < 0 && editParam < 0) return;
+    cairo_save(cr);
+    cairo_scale(cr, s, s);
+    if (menuParam >= 0) {
+        const double h = MENU_ROW * double(menu.size());
+        rgb(cr, 24, 25, 28);
+        cairo_rectangle(cr, menuX, menuY, MENU_W, h);
+        cairo_fill_preserve(cr);
+        rgb(cr, 208, 154, 16);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        font(cr, 20);
+        for (size_t i = 0; i < menu.size(); ++i) {
+            const double y = menuY + MENU_ROW * double(i);
+            if (int(i) == menuHover && menu[i].enabled) {
+                rgb(cr, 60, 52, 30);
+                cairo_rectangle(cr, menuX + 2, y + 2, MENU_W - 4, MENU_ROW - 4);
+                cairo_fill(cr);
+            }
+            if (menu[i].enabled)
+                rgb(cr, 235, 235, 228);
+            else
+                rgb(cr, 110, 112, 118);
+            text(cr, menu[i].label.c_str(), menuX + 16, y + MENU_ROW * 0.68);
+        }
+    }
+    if (editParam >= 0) {
+        // Over the readout: the top line of the graph band, in the middle.
+        const double w = 420, h = 44, x = (PANEL_W - w) / 2, y = PANEL_H + 8;
+        rgb(cr, 12, 12, 14);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill_preserve(cr);
+        rgb(cr, 208, 154, 16);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        font(cr, 22, true);
+        const std::string shown = editText + "|";
+        text(cr, shown.c_str(), x + 14, y + h * 0.7);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace tarnelgui
