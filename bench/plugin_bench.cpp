@@ -1,11 +1,13 @@
 // The plug-in as a host drives it: activation time per rate, the time from a decay
 // event to the start of the crossfade (real-time pacing), and the process load at 48 kHz
-// with blocks of 256, steady and during a switch.
+// with blocks of 256, steady and during a switch; for Studio also with events inside the
+// blocks and with modulation.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include "params.h"
 #include "response_cache.h"
@@ -31,7 +33,8 @@ void fill(AudioBlock& b, long& t) {
 
 // With `twoSets`, one switch after another is kept under way (between the engine's set
 // and a second response), so that two sets run nearly all the time.
-double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets) {
+// `events`, when given, go with the blocks in turn.
+double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets, const std::vector<InputEvents>* events = nullptr) {
     tarnel::Reverb& e = *p.engine;
     const tarnel::IRSetPtr sets[2] = {e.sets[e.activeSet], tarnel::ResponseCache::shared().get(e.rate, 2.5)};
     int next = 1;
@@ -49,15 +52,46 @@ double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets) {
                 next ^= 1;
             }
             fill(b, t);
+            b.process.in_events = events ? &(*events)[size_t(i) % events->size()].list : nullptr;
             plugin->process(plugin, &b.process);
         }
         best = std::min(best, (threadCpu() - c0) / (blocks * 256 / 48000.0));
     }
+    b.process.in_events = nullptr;
     while (e.busy()) {
         fill(b, t);
         plugin->process(plugin, &b.process);
     }
     return 100 * best;
+}
+
+// Studio at 48 kHz, block 256: no events, a mix value every 32 samples, and modulation
+// of mix, output, pre-delay and brightness every 32 samples (a host's LFO).
+void studioLoads(FakeHost& host) {
+    const clap_plugin_t* plugin = createInstance(&host.host, STUDIO_EDITION);
+    Plugin& p = rec(plugin);
+    plugin->activate(plugin, 48000, 1, 256);
+    plugin->start_processing(plugin);
+    std::vector<InputEvents> values(16), mods(16);
+    for (size_t k = 0; k < values.size(); ++k)
+        for (uint32_t i = 0; i < 256; i += 32) {
+            const double phase = std::sin(2 * M_PI * double(k * 256 + i) / 4096);
+            values[k].value(P_MIX, 30 + 10 * phase, i);
+            mods[k].mod(P_MIX, 10 * phase, i);
+            mods[k].mod(P_OUTPUT, 3 * phase, i);
+            mods[k].mod(P_PREDELAY, 5 + 5 * phase, i);
+            mods[k].mod(P_BRIGHTNESS, 20 * phase, i);
+        }
+    const double steady = processLoad(plugin, p, false);
+    const double withValues = processLoad(plugin, p, false, &values);
+    const double withMods = processLoad(plugin, p, false, &mods);
+    std::printf("\nStudio, process load at 48 kHz, block 256 (%% of one core, best of 5 x 4 s)\n");
+    std::printf("  steady, no events                      %.3f\n", steady);
+    std::printf("  a value event every 32 samples         %.3f  (%.2f x)\n", withValues, withValues / steady);
+    std::printf("  four smooth values modulated every 32  %.3f  (%.2f x)\n", withMods, withMods / steady);
+    plugin->stop_processing(plugin);
+    plugin->deactivate(plugin);
+    plugin->destroy(plugin);
 }
 
 }  // namespace
@@ -109,5 +143,6 @@ int main() {
     std::printf("  two sets live   %.3f\n", processLoad(plugin, p, true));
     plugin->deactivate(plugin);
     plugin->destroy(plugin);
+    studioLoads(host);
     return 0;
 }

@@ -216,6 +216,11 @@ TEST_F(RenderFixture, timed_changes_render_the_same_on_a_loaded_machine) {
     const size_t change = 2 * size_t(1.5 * 16000);
     EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.begin() + long(change), c.samples.begin()));
     EXPECT_FALSE(std::equal(a.samples.begin() + long(change), a.samples.end(), c.samples.begin() + long(change)));
+    // Other block sizes, and the changes sent inside the blocks: the same file.
+    ASSERT_EQ(run("-o " + path("d.wav") + changes + " --block 333 --events-in-block").code, 0);
+    ASSERT_EQ(run("-o " + path("e.wav") + changes + " --block 1024").code, 0);
+    EXPECT_EQ(readFile(path("d.wav")).samples, a.samples);
+    EXPECT_EQ(readFile(path("e.wav")).samples, a.samples);
 }
 
 TEST_F(RenderFixture, default_input_renders_out_of_the_box) {

@@ -52,12 +52,6 @@ void TailTier::restart() {
     step = gather = fdlPos = 0;
 }
 
-void TailTier::restartAt(int32_t atStep) {
-    restart();
-    step = atStep;
-    cursor[0] = cursor[1] = atStep;
-}
-
 void TailTier::startSet(int s) {
     playing[s] = false;
     // It must run every block's share of this cycle in the blocks that are left.

@@ -52,9 +52,6 @@ struct TailTier {
     void configure(int t, int32_t len);
     // [audio-thread] Silence in every buffer; the cycle starts anew.
     void clear();
-    // [audio-thread] After clear(): the cycle stands `atStep` blocks in, as if it had run
-    // over silence so far (every share up to there would have made silence).
-    void restartAt(int32_t atStep);
     // [audio-thread] Set s has become live with the current block: it catches up if it
     // can, and otherwise joins at the next cycle.
     void startSet(int s);

@@ -22,6 +22,7 @@ Core::Core() {
     for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) {
         values[id].store(PD[id].def);
         mods[id].store(0);
+        designedFrom[id] = NAN;
     }
 }
 
@@ -44,12 +45,20 @@ void coreStop(Core& c) {
     c.engine.reset();
 }
 
+namespace {
+
+// The values a plate is designed from: the plate's own with their modulation, and the
+// brightness as set (a modulated brightness is heard at once as a tilt of the wet output).
+void plateInputs(const Core& c, double v[STUDIO_PARAM_COUNT]) {
+    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) v[id] = id == P_DECAY || id >= PARAM_COUNT ? coreValue(c, id) : 0.0;
+    v[P_BRIGHTNESS] = c.values[P_BRIGHTNESS].load();
+}
+
+}  // namespace
+
 tarnel::Plate corePlate(const Core& c) {
     double v[STUDIO_PARAM_COUNT];
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) v[id] = coreValue(c, id);
-    // A modulated brightness is heard at once as a tilt of the wet output; the plate keeps
-    // the brightness set.
-    v[P_BRIGHTNESS] = c.values[P_BRIGHTNESS].load();
+    plateInputs(c, v);
     return designedPlate(v);
 }
 
@@ -74,10 +83,11 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
         c.currentDecay.exchange(decay);
         c.offlineSeen = decay;
         c.offlinePlate = c.settingPlate = plate;
+        std::fill(c.designedFrom, c.designedFrom + STUDIO_PARAM_COUNT, NAN);
         c.offlineChangedAt = -OFFLINE_AT_REST;
-        c.streamPos = 0;
+        c.streamPos = c.cycleOrigin = 0;
+        c.atOrigin = false;
         c.gridLoud = false;
-        c.loadSeconds = 0;
         for (std::vector<float>* v : {&c.inL, &c.inR, &c.outL, &c.outR}) v->assign(size_t(maxFrames) + 16, 0.0f);
     } catch (...) {
         coreStop(c);
@@ -173,13 +183,17 @@ float peak(const float* a, const float* b, uint32_t n) {
     return m;
 }
 
-// A new snapshot of the values, handed to the worker too.
+// A new snapshot of the values; the decay and plate go to the worker when they moved.
 void takeValues(Core& c, Worker& w) {
     c.setting = snapshot(c);
-    c.settingPlate = corePlate(c);
     c.quietSamples = 0;
+    double v[STUDIO_PARAM_COUNT];
+    plateInputs(c, v);
+    if (std::equal(v, v + STUDIO_PARAM_COUNT, c.designedFrom)) return;  // mix, output, ... alone
+    std::copy(v, v + STUDIO_PARAM_COUNT, c.designedFrom);
+    c.settingPlate = designedPlate(v);
     w.requestedPlate.store(c.settingPlate);  // picked up at the worker's next check
-    w.requested.exchange(coreValue(c, P_DECAY));
+    w.requested.exchange(v[P_DECAY]);
 }
 
 void publishDamper(Core& c, const tarnel::Reverb& e, const Worker& w) {
@@ -260,22 +274,45 @@ void decide(Core& c, tarnel::Reverb& e, Worker& w) {
     publishDamper(c, e, w);
 }
 
-// An engine block has ended: the load figure for it, and after two seconds of quiet
-// blocks (input, output, no switch under way), parking.
+// An engine block has ended: the figures for it, and after two seconds of quiet blocks
+// (input, output, no switch under way), parking.
 void engineBlockEnded(Core& c, tarnel::Reverb& e) {
     const int64_t grid = gridOf(e);
+    c.currentDecay.store(shownDecay(e));
     if (!c.idle.load()) {
-        c.cpuLoad.store(0.9 * c.cpuLoad.load() + 0.1 * (c.loadSeconds / (double(grid) / c.sampleRate)));
         c.quietSamples = c.gridLoud || e.busy() ? 0 : c.quietSamples + grid;
         if (c.quietSamples >= int64_t(2 * c.sampleRate)) {
             c.idle.store(true);
             c.cpuLoad.exchange(0);
-            e.clearHistoryAt(c.streamPos);
+            e.clearHistory();
         }
     }
     c.gridLoud = false;
-    c.loadSeconds = 0;
 }
+
+}  // namespace
+
+void coreBlockTime(Core& c, double seconds, uint32_t n) {
+    if (c.idle.load() || n == 0) return;
+    c.cpuLoad.store(0.9 * c.cpuLoad.load() + 0.1 * (seconds / (n / c.sampleRate)));
+}
+
+namespace {
+
+// The first sound over a silent history starts the engine's cycles: nothing is sounding,
+// so they may start anywhere, and starting them at the audio's own first sample makes
+// a render independent of where the host's transport stood before (hosts run their
+// plug-ins while stopped) and of where the engine parked.
+void startCycles(Core& c, tarnel::Reverb& e) {
+    c.cycleOrigin = c.streamPos;
+    e.finishSwitchWhileSilent();
+    e.clearHistory();
+    e.takePending();
+    c.quietSamples = 0;
+    c.gridLoud = false;
+}
+
+bool sounds(float l, float r) { return l != 0 || r != 0; }
 
 }  // namespace
 
@@ -289,46 +326,57 @@ void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
     }
     if (c.resetRequest.exchange(false)) {
         c.setting = snapshot(c);
-        e.clearHistoryAt(c.streamPos);
+        e.clearHistory();
         c.quietSamples = 0;
         c.idle.store(false);
         changed = true;
     }
     const int64_t grid = gridOf(e);
-    if (changed && c.streamPos % grid != 0) decide(c, e, w);
+    if (changed && (c.streamPos - c.cycleOrigin) % grid != 0) decide(c, e, w);
 
     const float* inL = c.inL.data() + offset;
     const float* inR = (stereoIn ? c.inR.data() : c.inL.data()) + offset;
     float* outL = c.outL.data() + offset;
     float* outR = c.outR.data() + offset;
     for (uint32_t i = 0; i < m;) {
-        const int64_t into = c.streamPos % grid;
-        if (into == 0) {
-            if (c.streamPos > 0) engineBlockEnded(c, e);
+        const int64_t into = (c.streamPos - c.cycleOrigin) % grid;
+        if (into == 0 && !c.atOrigin) {
+            if (c.streamPos > c.cycleOrigin) engineBlockEnded(c, e);
             decide(c, e, w);
         }
+        c.atOrigin = false;
         uint32_t len = uint32_t(std::min<int64_t>(m - i, grid - into));
         if (c.idle.load()) {
-            // Parked: silence up to the first sound, and from there on in step.
+            // Parked: silence up to the first sound, where the cycles start again.
             uint32_t k = 0;
             while (k < len && !loud(inL[i + k]) && !loud(inR[i + k])) ++k;
             std::fill(outL + i, outL + i + k, 0.0f);
             std::fill(outR + i, outR + i + k, 0.0f);
             c.streamPos += k;
             i += k;
-            len -= k;
-            if (len == 0) continue;
+            if (k == len) continue;
             c.idle.store(false);
-            c.quietSamples = 0;
-            e.clearHistoryAt(c.streamPos);
+            startCycles(c, e);
+            decide(c, e, w);
+            c.atOrigin = true;
+            continue;
         }
-        const auto t0 = Clock::now();
+        if (e.historySilent) {
+            // Silence runs as it is; the first sound starts the cycles.
+            uint32_t k = 0;
+            while (k < len && !sounds(inL[i + k], inR[i + k])) ++k;
+            if (k == 0 && c.streamPos != c.cycleOrigin) {
+                startCycles(c, e);
+                decide(c, e, w);
+                c.atOrigin = true;
+                continue;
+            }
+            len = k == 0 ? len : k;
+        }
         e.process(inL + i, stereoIn ? inR + i : nullptr, outL + i, outR + i, int(len), c.setting, false);
-        c.loadSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         if (!c.gridLoud)
             c.gridLoud = peak(inL + i, inR + i, len) >= 1e-6f || peak(outL + i, outR + i, len) >= 3e-5f;
         c.streamPos += len;
         i += len;
     }
-    c.currentDecay.store(shownDecay(e));
 }

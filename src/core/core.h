@@ -40,13 +40,17 @@ struct Core {
     std::atomic<bool> idle{false};
     tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
     tarnel::Plate settingPlate;  // audio thread: the plate the values described at the last snapshot
+    // Audio thread: the decay and the plate's values settingPlate was designed from (NaN:
+    // none yet); a snapshot designs the plate again only when they moved.
+    double designedFrom[STUDIO_PARAM_COUNT];
     std::atomic<double> currentDecay{2.0};
     std::atomic<bool> damperMoving{false};
 
     // coreRunPiece keeps the core in step with the stream (see there).
     int64_t streamPos = 0;      // audio thread: host samples since activation
+    int64_t cycleOrigin = 0;    // audio thread: where the engine's cycles started (the first sound)
+    bool atOrigin = false;      // audio thread: the cycles have just started; decided already
     bool gridLoud = false;      // audio thread: sound in the engine block under way
-    double loadSeconds = 0;     // audio thread: engine time spent in that block
     int64_t offlineChangedAt = 0;  // audio thread, offline: the stream position of the last move
 
     Core();
@@ -82,7 +86,11 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn);
 // output is always written (silence while parked). Every decision the audio thread makes
 // on its own (taking a new response, parking, settling an offline change) falls on an
 // engine block's end or on a change's sample, never on the host's block bounds, and the
-// engine's cycles count from activation through parked time: a render depends on the
-// audio and its timed changes alone, whatever the blocks. A format uses either this or
+// engine's cycles start with the first sound over a silent history (at activation, after
+// a reset or parking): a render depends on the audio and its timed changes alone,
+// whatever the blocks and wherever the host's transport stood. A format uses either this or
 // coreRun for an instance, never both.
 void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn);
+// [audio-thread] The time a host block of n frames took through coreRunPiece, for the
+// load figure (left at 0 while parked).
+void coreBlockTime(Core& c, double seconds, uint32_t n);

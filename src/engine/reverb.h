@@ -90,6 +90,10 @@ public:
     // the setting's tilt per sample. At 0 dB it is left out, so the output is untouched.
     static constexpr double TILT_CORNER_HZ = 2500;
     double tiltGain = 1, tiltNow = 1, tiltCoef = 0;
+    double glideCoef = 0;  // the 20 ms glide of mix, output and tilt, per host sample
+    // The last output and tilt settings and the gains they gave (worked out again only
+    // when they change: the host may move them every few samples).
+    double outputSeen = NAN, gainSeen = 1, tiltSeen = 0;
     double tiltLow[2] = {};
     // Nothing but silence has entered the wet path since its history was last cleared
     // (activation, a reset, parking): every buffer is silent, and so is any set's output.
@@ -133,10 +137,9 @@ public:
     }
     // [audio-thread] Forgets the signal history; the IR sets and any switch stay.
     void clearHistory();
-    // [audio-thread] The same, and every cycle then stands where it would after `hostPos`
-    // host samples from activation: a silent history looks the same at any moment, so the
-    // engine can skip time (parked) and go on in step with the stream.
-    void clearHistoryAt(int64_t hostPos);
+    // [audio-thread] While the history is silent, a switch under way ends at once on its
+    // incoming set: both sets would play silence until then.
+    void finishSwitchWhileSilent();
     // [audio-thread] While the history is silent, a pending set is heard at once, without
     // a crossfade: nothing is sounding to fade from. Any switch under way is dropped.
     // Answers whether it installed one.

@@ -68,6 +68,9 @@ void Reverb::configure(double sampleRate) {
     mixNow = gainNow = -1;
     hostRate = sampleRate;
     tiltGain = tiltNow = 1;
+    tiltSeen = 0;
+    outputSeen = NAN;
+    glideCoef = 1 - std::exp(-1 / (0.02 * sampleRate));
     tiltCoef = 1 - std::exp(-2 * M_PI * TILT_CORNER_HZ / sampleRate);
 
     const int32_t m = decimationFor(hostRate);

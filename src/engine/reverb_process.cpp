@@ -72,13 +72,20 @@ void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {
     }
     mix = setting.mix > 0 ? std::min(setting.mix, 1.0) : 0.0;
     const double o = setting.output;
-    const double e = o > 0 && o < 1 ? (o - 0.5) * 48 / 20 : o >= 1 ? 1.2 : -1.2;
-    gain = std::pow(10.0, e);
+    if (!(o == outputSeen)) {
+        const double e = o > 0 && o < 1 ? (o - 0.5) * 48 / 20 : o >= 1 ? 1.2 : -1.2;
+        gainSeen = std::pow(10.0, e);
+        outputSeen = o;
+    }
+    gain = gainSeen;
     const double p = setting.preDelay;
     const double seconds = p > 0 && p < 1 ? 200 * p * p * 0.001 : p >= 1 ? 0.2 : 0.0;
     preDelayTarget = seconds * rate;
     const double t = setting.tiltDb;
-    tiltGain = t > 0 || t < 0 ? std::pow(10.0, std::clamp(t, -24.0, 24.0) / 20) : 1.0;
+    if (!(t == tiltSeen)) {
+        tiltGain = t > 0 || t < 0 ? std::pow(10.0, std::clamp(t, -24.0, 24.0) / 20) : 1.0;
+        tiltSeen = t;
+    }
 }
 
 // The wet path at a reduced rate: decimate, run an engine sample every `factor` host
@@ -146,7 +153,7 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
     // Over a silent line the pre-delay takes its setting at once (after activation, a
     // reset or parking); a change while sound is in the line glides.
     if (historySilent) preDelayNow = preDelayTarget;
-    const double a = 1 - std::exp(-1 / (0.02 * hostRate));
+    const double a = glideCoef;
 
     // Runs that end at the engine's block ends (a single sample at a time when the rate
     // is converted).

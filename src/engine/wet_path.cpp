@@ -206,15 +206,14 @@ void Reverb::clearHistory() {
     historySilent = true;
 }
 
-void Reverb::clearHistoryAt(int64_t hostPos) {
-    clearHistory();
-    if (hostPos <= 0) return;
-    const int64_t engineSamples = hostPos / factor;
-    const int64_t blocks = engineSamples / SHORT_BLOCK;
-    phase = int32_t(hostPos % factor);
-    blockPos = int32_t(engineSamples % SHORT_BLOCK);
-    cycleStep = int32_t(blocks % CYCLE_BLOCKS);
-    for (int32_t t = 0; t < tailTiers; ++t) tails[t].restartAt(int32_t(blocks % tails[t].blocks));
+void Reverb::finishSwitchWhileSilent() {
+    if (!historySilent || !(fading || fadeWaiting)) return;
+    setLive[activeSet] = false;
+    activeSet = 1 - activeSet;
+    fading = fadeWaiting = false;
+    fadePos = 0;
+    activeDecay = incomingDecay;
+    activePlate = incomingPlate;
 }
 
 }  // namespace tarnel

@@ -567,3 +567,21 @@ TEST_F(XHost, tarnel9_has_no_finer_input) {
     EXPECT_EQ(p.gui->editParam, -1);
     EXPECT_EQ(p.values[P_MIX].load(), 30);
 }
+
+// The host's indications reach the editor's rings: a mapping's colour over an
+// automation's, cleared when the host clears them; ids it does not have are ignored.
+TEST_F(StudioXHost, parameter_indications_colour_the_rings) {
+    open();
+    const clap_color_t red{255, 230, 20, 20}, blue{255, 20, 40, 230};
+    EXT_PARAM_INDICATION.set_automation(plugin, P_MIX, CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, &blue);
+    EXPECT_EQ(p.gui->indication(P_MIX), 0xff1428e6u);
+    EXT_PARAM_INDICATION.set_mapping(plugin, P_MIX, true, &red, "K1", "knob 1");
+    EXPECT_EQ(p.gui->indication(P_MIX), 0xffe61414u);
+    EXT_PARAM_INDICATION.set_mapping(plugin, P_MIX, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(p.gui->indication(P_MIX), 0xff1428e6u);
+    EXT_PARAM_INDICATION.set_automation(plugin, P_MIX, CLAP_PARAM_INDICATION_AUTOMATION_NONE, &blue);
+    EXPECT_EQ(p.gui->indication(P_MIX), 0u);
+    EXT_PARAM_INDICATION.set_mapping(plugin, 99, true, &red, nullptr, nullptr);
+    EXT_PARAM_INDICATION.set_automation(plugin, 17, 2, &red);
+    for (int i = 0; i < STUDIO_PARAM_COUNT; ++i) EXPECT_EQ(p.gui->indication(i), 0u) << i;
+}

@@ -394,3 +394,53 @@ TEST(Lv2, the_studio_edition_designs_its_plate_as_the_clap_studio_plugin_does) {
     EXPECT_EQ(clap, lv2);
     EXPECT_NE(clap, renderClap(48000, Settings{{2.5, 0, 60, 0, 0}}, frames, 256)) << "the design is heard";
 }
+
+// What a generic host's controls show, for every edition: the maker; control names that
+// leave the unit to units:unit; outputs with a range and a default within it, so a meter
+// reads them; the freewheel port designated and kept off editors that honour notOnGUI.
+TEST(Lv2, every_edition_reads_well_in_a_generic_host) {
+    for (const char* uri : {TARNEL_LV2_URI, TARNEL_LV2_MONO_URI, TARNEL_LV2_STUDIO_URI, TARNEL_LV2_STUDIO_MONO_URI}) {
+        SCOPED_TRACE(uri);
+        World w(uri);
+        ASSERT_NE(w.plugin, nullptr);
+        LilvNode* maker = lilv_plugin_get_author_name(w.plugin);
+        EXPECT_EQ(str(maker), "Orbwell");
+        lilv_node_free(maker);
+        LilvNode* home = lilv_plugin_get_author_homepage(w.plugin);
+        EXPECT_EQ(str(home), "https://orbwell.com");
+        lilv_node_free(home);
+        LilvNode* unitPred = w.uri("http://lv2plug.in/ns/extensions/units#unit");
+        LilvNode* control = w.uri(LV2_CORE__ControlPort);
+        LilvNode* output = w.uri(LV2_CORE__OutputPort);
+        LilvNode* designation = w.uri(LV2_CORE__designation);
+        int freewheel = 0;
+        const uint32_t ports = lilv_plugin_get_num_ports(w.plugin);
+        std::vector<float> lo(ports), hi(ports), def(ports);
+        lilv_plugin_get_port_ranges_float(w.plugin, lo.data(), hi.data(), def.data());
+        for (uint32_t i = 0; i < ports; ++i) {
+            const LilvPort* port = lilv_plugin_get_port_by_index(w.plugin, i);
+            if (!lilv_port_is_a(w.plugin, port, control)) continue;
+            LilvNode* name = lilv_port_get_name(w.plugin, port);
+            const std::string n = str(name);
+            lilv_node_free(name);
+            LilvNodes* unit = lilv_port_get_value(w.plugin, port, unitPred);
+            if (unit) {
+                EXPECT_EQ(n.find(" ("), std::string::npos) << n << ": the unit twice in a generic host";
+            }
+            lilv_nodes_free(unit);
+            if (lilv_port_is_a(w.plugin, port, output)) {
+                EXPECT_LT(lo[i], hi[i]) << n;
+                EXPECT_TRUE(def[i] >= lo[i] && def[i] <= hi[i]) << n;
+            }
+            LilvNodes* d = lilv_port_get_value(w.plugin, port, designation);
+            if (d && str(lilv_nodes_get_first(d)) == LV2_CORE__freeWheeling) {
+                ++freewheel;
+                EXPECT_TRUE(lilv_port_has_property(w.plugin, port, w.uri("http://lv2plug.in/ns/ext/port-props#notOnGUI")));
+                EXPECT_TRUE(lilv_port_has_property(w.plugin, port, w.uri(LV2_CORE__toggled)));
+                EXPECT_EQ(n, "Offline render (set by the host)");
+            }
+            lilv_nodes_free(d);
+        }
+        EXPECT_EQ(freewheel, 1);
+    }
+}

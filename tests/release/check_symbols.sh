@@ -30,6 +30,9 @@ if [ $# -gt 0 ]; then
   [ "$exports" = "$expected" ] || fail "exports $exports(expected $expected)"
 fi
 
-readelf -S "$file" | grep -q '\.debug_info' && fail "is not stripped"
-readelf -S "$file" | grep -q '\.gnu_debuglink' || fail "has no link to its debug file"
+# Read whole first: grep -q stops at its match, and under pipefail readelf's broken pipe
+# would fail the check at random.
+sections=$(readelf -S "$file")
+grep -q '\.debug_info' <<<"$sections" && fail "is not stripped"
+grep -q '\.gnu_debuglink' <<<"$sections" || fail "has no link to its debug file"
 echo "$name: newest GLIBC_$newest (floor $floor), no C++ runtime needed, exports ${*:-nothing checked}"

@@ -7,6 +7,7 @@
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -134,7 +135,9 @@ void run(LV2_Handle h, uint32_t frames) {
             }
             // Hosts cut runs at control changes: in step with the stream, a change lands
             // at its sample and a render does not depend on where the host cuts.
+            const auto t0 = std::chrono::steady_clock::now();
             coreRunPiece(c, 0, n, channels == 2);
+            coreBlockTime(c, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), n);
             produced = true;
         }
         for (int ch = 0; ch < 2; ++ch) {
