@@ -236,6 +236,20 @@ TEST_F(UiHost, port_events_move_the_knobs_and_drags_write_framed_by_touch) {
     EXPECT_EQ(rec.log, " t6+ w6=50 w6=70 t6-");
 }
 
+// The finer input reaches LV2 hosts too: Shift with the wheel a tenth of a step; the
+// pre-delay's wheel leaves 0 ms; the control's own menu resets a value.
+TEST_F(UiHost, shift_steps_the_visible_wheel_step_and_the_menu) {
+    send(pointer::button(ButtonPress, 1310, 128, Button4, 1000, {}, ShiftMask), ButtonPressMask, true);
+    EXPECT_EQ(rec.log, " t6+ w6=30.2 t6-");
+    rec.log.clear();
+    button(ButtonPress, 1450, 128, Button4, true);
+    EXPECT_EQ(rec.log, " t7+ w7=1 t7-");
+    rec.log.clear();
+    button(ButtonPress, 1310, 128, Button3, false);  // the menu, then its first entry
+    button(ButtonPress, 1330, 128 + 20, Button1, true);
+    EXPECT_EQ(rec.log, " t6+ w6=30 t6-");
+}
+
 struct StudioUiHost : UiHost {
     StudioUiHost() {
         editionIndex = 2;
