@@ -2,7 +2,11 @@
 # (the version script), every symbol resolved at link time, and where it installs.
 
 function(tarnel_exports_only target version_script)
-  target_link_options(${target} PRIVATE "-Wl,--version-script=${version_script}" -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${version_script}")
+  # The fuzzing build's sanitizer runtimes live in the fuzzer executable that loads it.
+  if(NOT TARNEL_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
 endfunction()
 

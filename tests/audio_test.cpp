@@ -74,7 +74,8 @@ TEST(Audio, activation_refuses_unusable_rates) {
     Library lib;
     FakeHost host;
     Instance inst(lib, host);
-    for (double rate : {0.0, -48000.0, std::nan(""), double(INFINITY)}) {
+    // Beyond 16 x 88 kHz the engine's sizes grow out of bounds: refused, as NaN and the rest.
+    for (double rate : {0.0, -48000.0, std::nan(""), double(INFINITY), 1408000.5, 1.5e6, 1e20, 1.2e21, 1.7e308}) {
         EXPECT_FALSE(inst.plugin->activate(inst.plugin, rate, 1, 256)) << rate;
         AudioBlock b(2, 2, 64);
         b.in32(0)[0] = 1;
@@ -85,6 +86,33 @@ TEST(Audio, activation_refuses_unusable_rates) {
     }
     auto tail = inst.ext<clap_plugin_tail_t>("clap.tail");
     EXPECT_EQ(tail->get(inst.plugin), 388800u);
+}
+
+// The highest rate the engine is made for works in both libraries, and a refused rate
+// leaves an instance that activates as before.
+TEST(Audio, the_highest_rate_runs_and_a_refused_one_changes_nothing) {
+    for (const char* path : {CLASSIC_PATH, STUDIO_PATH}) {
+        Library lib(path);
+        FakeHost host;
+        Instance inst(lib, host);
+        EXPECT_FALSE(inst.plugin->activate(inst.plugin, 1e20, 1, 256));
+        ASSERT_TRUE(inst.plugin->activate(inst.plugin, 1408000, 1, 256)) << path;
+        inst.plugin->start_processing(inst.plugin);
+        AudioBlock b(2, 2, 256);
+        b.in32(0)[0] = b.in32(1)[0] = 1.0f;
+        double energy = 0;
+        for (int k = 0; k < 40; ++k) {
+            inst.plugin->process(inst.plugin, &b.process);
+            b.in32(0)[0] = b.in32(1)[0] = 0.0f;
+            for (uint32_t i = 0; i < 256; ++i) {
+                ASSERT_TRUE(std::isfinite(b.out32(0)[i]));
+                energy += double(b.out32(0)[i]) * b.out32(0)[i];
+            }
+        }
+        EXPECT_GT(energy, 0);
+        inst.plugin->stop_processing(inst.plugin);
+        inst.plugin->deactivate(inst.plugin);
+    }
 }
 
 TEST(Audio, very_low_rates_run_without_reading_past_a_buffer) {

@@ -139,6 +139,31 @@ TEST_F(ParamsFixture, texts_that_name_no_finite_value_are_refused) {
         }
 }
 
+// Studio reads a text as a value only when it holds a number (or a value's name), and
+// holds the value in the parameter's range; Tarnel 9 keeps reading "x" as 0 and "9" as 9.
+TEST_F(StudioParams, text_without_a_number_is_refused_and_values_are_held_in_range) {
+    for (const char* text : {"", "x", "ms", "  s at 500 Hz", "--", "."})
+        for (clap_id id = 0; id < params->count(inst.plugin); ++id) {
+            double v = 7;
+            EXPECT_FALSE(params->text_to_value(inst.plugin, id, text, &v)) << id << " '" << text << "'";
+            EXPECT_EQ(v, 7);
+        }
+    struct Case {
+        clap_id id;
+        const char* text;
+        double value;
+    } cases[] = {
+        {0, "9", 3.8},    {0, "0", 1.0},      {1, "9", 3},      {1, "2 (200 Hz)", 2}, {1, "0 (off)", 0},
+        {2, "-5", 0},     {2, "150 %", 100},  {3, "1e9", 200},  {4, "-60 dB", -24},   {5, "brass", 2},
+        {8, "0.001", 0.015}, {9, "5e4", 5000}, {16, "50", 50},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_TRUE(params->text_to_value(inst.plugin, c.id, c.text, &v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.id << " '" << c.text << "'";
+    }
+}
+
 TEST_F(StudioParams, decay_figures_follow_the_value_as_shown_and_no_text_names_a_nan) {
     EXPECT_EQ(inst.text(0, 1.4242424242424243), "1.42 s at 500 Hz (2.7 s at 125 Hz, 0.59 s at 4 kHz)");
     EXPECT_EQ(inst.text(0, 1.00099), "1.00 s at 500 Hz (1.9 s at 125 Hz, 0.40 s at 4 kHz)");

@@ -67,8 +67,8 @@ void coreRequestResponse(Core& c) {
 }
 
 bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
+    if (!tarnel::Reverb::usableRate(sampleRate)) return false;  // nothing changed
     coreStop(c);
-    if (!(std::isfinite(sampleRate) && sampleRate > 0)) return false;  // nothing to build for
     c.sampleRate = sampleRate;
     const double decay = coreValue(c, P_DECAY);
     const tarnel::Plate plate = corePlate(c);

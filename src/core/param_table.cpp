@@ -104,3 +104,17 @@ bool paramParse(int id, const char* text, double& out) {
     out = v;
     return true;
 }
+
+bool paramParseInRange(int id, const char* text, double& out) {
+    const ParamDef& row = PD[id];
+    for (int i = 0; i < row.valueCount; ++i)
+        if (std::strncmp(text, row.valueNames[i], std::strlen(row.valueNames[i])) == 0) {
+            out = i;
+            return true;
+        }
+    char* end = nullptr;
+    const double v = tarnel::parseC(text, &end);
+    if (end == text || !std::isfinite(v)) return false;  // no number, or none to set
+    out = clampToRow(id, v);
+    return true;
+}

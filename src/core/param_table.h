@@ -54,3 +54,6 @@ void paramText(int id, double value, char* out, uint32_t capacity, DecayBands ba
 // Parses a display text into `out` (0 when nothing converts); false, with `out` untouched,
 // when the text names a value that is not finite.
 bool paramParse(int id, const char* text, double& out);
+// As paramParse, but a text that holds neither a number nor one of the parameter's value
+// names is refused too, and the value is held in the parameter's range.
+bool paramParseInRange(int id, const char* text, double& out);

@@ -22,6 +22,13 @@ inline constexpr double BASSCUT[4] = {20, 100, 200, 400};
 class Reverb {
 public:
     static constexpr int32_t CYCLE_BLOCKS = 16;  // blocks of the first tail tier's cycle
+    // The highest host rate the engine is made for: the rate reduction divides by at most
+    // 16 and runs the plate at 88 kHz at most. Above it every size grows with the rate,
+    // out of bounds soon enough (at 1e20 Hz the pre-delay line alone would be 6e18
+    // bytes), so activation refuses it.
+    static constexpr double MAX_HOST_RATE = 16 * 88000.0;
+    // Whether the engine can be built for a host rate: finite, positive, at most the above.
+    static bool usableRate(double hostRate) { return hostRate > 0 && hostRate <= MAX_HOST_RATE; }
 
     // Convolution working state.
     Fft shortFft, shortHalfFft;  // 512 points; 256 for the input's transform over pairs

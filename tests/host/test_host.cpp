@@ -80,6 +80,7 @@ const clap_host_context_menu_t HOST_MENU = {menuPopulate, menuPerform, menuCanPo
 
 const void* hostExtension(const clap_host_t* h, const char* id) {
     FakeHost& f = fake(h);
+    if (f.offerNothing) return nullptr;
     if (f.pool != FakeHost::Pool::Absent && std::strcmp(id, CLAP_EXT_THREAD_POOL) == 0) return &HOST_POOL;
     if (f.offerContextMenu && std::strcmp(id, CLAP_EXT_CONTEXT_MENU) == 0) return &HOST_MENU;
     if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0) return &HOST_PRESET_LOAD;

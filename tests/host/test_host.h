@@ -22,6 +22,7 @@ struct FakeHost {
     clap_host_t host{};
     bool offerParams = true;
     bool offerTimers = true;
+    bool offerNothing = false;  // a host with no extensions at all
     int flushRequests = 0;
     std::vector<uint32_t> rescans;  // the flags of each params rescan call
     struct Timer {

@@ -444,3 +444,16 @@ TEST(Lv2, every_edition_reads_well_in_a_generic_host) {
         EXPECT_EQ(freewheel, 1);
     }
 }
+
+// The LV2 editions refuse the rates the engine cannot be built for, as the CLAP ones do.
+TEST(Lv2, instantiation_refuses_rates_the_engine_cannot_size) {
+    World w;
+    for (const double rate : {0.0, -1.0, 1408000.5, 1e20, 1.7e308, double(INFINITY), std::nan("")}) {
+        LilvInstance* instance = lilv_plugin_instantiate(w.plugin, rate, nullptr);
+        EXPECT_EQ(instance, nullptr) << rate;
+        if (instance) lilv_instance_free(instance);
+    }
+    LilvInstance* highest = lilv_plugin_instantiate(w.plugin, 1408000, nullptr);
+    EXPECT_NE(highest, nullptr);
+    if (highest) lilv_instance_free(highest);
+}

@@ -23,6 +23,7 @@ struct Edition {
     bool presetDiscovery;   // the entry also hands out the preset-discovery factory
     bool decayTextAsShown;  // the decay text's band figures follow the value as printed, so a text reads back to itself
     bool textRefusesNaN;    // value_to_text answers false for a NaN
+    bool textToValueInRange;  // text_to_value refuses a text without a number and holds values in range
     bool dashesBeforeActivation;  // the status line shows "CPU — · — Hz" until the engine runs
     // Parameter events take effect at their sample and the host may modulate values;
     // the core runs in step with the stream, so renders do not depend on block sizes.

@@ -86,6 +86,7 @@ bool par_v2t(const clap_plugin_t* plugin, clap_id id, double value, char* out, u
 // [main-thread]
 bool par_t2v(const clap_plugin_t* plugin, clap_id id, const char* text, double* out) {
     if (!known(plugin, id)) return false;
+    if (rec(plugin).edition->textToValueInRange) return paramParseInRange(int(id), text ? text : "", *out);
     return paramParse(int(id), text ? text : "", *out);
 }
 

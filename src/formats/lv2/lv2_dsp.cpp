@@ -78,7 +78,7 @@ void writeOutputs(Lv2Plugin& p) {
 }
 
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const* features) {
-    if (!(std::isfinite(rate) && rate > 0)) return nullptr;
+    if (!tarnel::Reverb::usableRate(rate)) return nullptr;
     Lv2Plugin* p = new (std::nothrow) Lv2Plugin;
     if (!p) return nullptr;
     p->layout = layoutOf(descriptor ? descriptor->URI : nullptr);

@@ -95,7 +95,7 @@ void bindCallables(Lv2Ui& ui) {
         u->gui.gesture(i, false);
     };
     ui.gui.parseText = [u](int i, const std::string& text, double& v) {
-        return i >= 0 && i < u->layout.paramCount() && paramParse(i, text.c_str(), v);
+        return i >= 0 && i < u->layout.paramCount() && paramParseInRange(i, text.c_str(), v);
     };
 }
 
