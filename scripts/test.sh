@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: an optimised build, one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threads test under ThreadSanitizer, then the release
-# (scripts/release.sh) checked on Debian 11 and on this system (needs root or sudo).
+# UndefinedBehaviorSanitizer, the threads test under ThreadSanitizer, the release
+# (scripts/release.sh) checked on Debian 11 and on this system (needs root or sudo), and,
+# where clang is installed, a minute of fuzzing for each fuzz target. (Every build above
+# already replays the fuzz seeds and regressions.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -27,3 +29,12 @@ echo "== release: portable binaries, tarball and Debian package, checked on Debi
 sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 $sudo_cmd scripts/release.sh
 $sudo_cmd tests/release/check_release.sh build/release
+
+if command -v clang++ >/dev/null; then
+  echo "== fuzzing: a minute for each target"
+  for target in state text presets api lv2; do
+    FUZZ_JOBS=$jobs scripts/fuzz.sh "$target" "${TARNEL_FUZZ_SECONDS:-60}"
+  done
+else
+  echo "== fuzzing skipped: no clang (the seeds and regressions were replayed above)"
+fi

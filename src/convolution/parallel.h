@@ -18,17 +18,14 @@ protected:
     ~TaskPool() = default;
 };
 
-// The pool lent to this thread, if any: runTasks uses it instead of threads of its own.
-inline thread_local TaskPool* lentPool = nullptr;
-
 // Runs task(i) for i < count on up to `threads` threads (the caller's among them); the
-// tasks are taken in order, each by the first thread that is free. On a lent pool when
-// there is one and it takes them.
+// tasks are taken in order, each by the first thread that is free. On `pool` instead
+// when one is given and it takes them.
 template <class Task>
-void runTasks(int threads, int count, const Task& task) {
-    if (lentPool && threads > 1 && count > 1) {
+void runTasks(int threads, int count, const Task& task, TaskPool* pool = nullptr) {
+    if (pool && threads > 1 && count > 1) {
         auto one = [](void* ctx, int i) { (*static_cast<const Task*>(ctx))(i); };
-        if (lentPool->run(count, one, const_cast<Task*>(&task))) return;
+        if (pool->run(count, one, const_cast<Task*>(&task))) return;
     }
     std::atomic<int> next{0};
     auto loop = [&] {

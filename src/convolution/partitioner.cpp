@@ -33,7 +33,7 @@ void fillPartition(cfloat* bins, const Source& ir, int32_t len, int32_t first, i
 }
 
 template <class Source>
-std::shared_ptr<IRSet> partitionWhole(const Source& ir, int32_t len, int threads) {
+std::shared_ptr<IRSet> partitionWhole(const Source& ir, int32_t len, int threads, TaskPool* pool) {
     auto set = std::make_shared<IRSet>();
     set->directL.assign(DIRECT_TAPS, 0.0f);
     set->directR.assign(DIRECT_TAPS, 0.0f);
@@ -64,18 +64,19 @@ std::shared_ptr<IRSet> partitionWhole(const Source& ir, int32_t len, int threads
         const int32_t p = task - firstTask[t], block = TAIL_BLOCK[t];
         fillPartition(&set->tailSpec[t][size_t(p) * size_t(2 * block)], ir, len, tailStart(t) + block * p, block,
                       tailFft[t]);
-    });
+    }, pool);
     return set;
 }
 
 }  // namespace
 
-std::shared_ptr<IRSet> partitionResponse(const float* left, const float* right, int32_t len, int threads) {
-    return partitionWhole(Channels{left, right}, len, threads);
+std::shared_ptr<IRSet> partitionResponse(const float* left, const float* right, int32_t len, int threads,
+                                         TaskPool* pool) {
+    return partitionWhole(Channels{left, right}, len, threads, pool);
 }
 
-std::shared_ptr<IRSet> partitionResponse(const cfloat* packed, int32_t len, int threads) {
-    return partitionWhole(Packed{packed}, len, threads);
+std::shared_ptr<IRSet> partitionResponse(const cfloat* packed, int32_t len, int threads, TaskPool* pool) {
+    return partitionWhole(Packed{packed}, len, threads, pool);
 }
 
 }  // namespace tarnel

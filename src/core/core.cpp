@@ -165,7 +165,10 @@ void settleOffline(Core& c, tarnel::Reverb& e, Worker& w) {
     if (!rested && !e.historySilent) return;
     const double decay = tarnel::Reverb::plateDecay(wanted);
     try {
-        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(e.rate, plate, decay, {tarnel::machineThreads()});
+        tarnel::SynthesisControl how;
+        how.threads = tarnel::machineThreads();
+        how.pool = c.renderPool;
+        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(e.rate, plate, decay, how);
         e.pendingSet.swap(set);  // what the slot held is released here: offline, this thread may free
     } catch (...) {
         return;  // no memory for it now: the next block tries again

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "parallel.h"
 #include "reverb.h"
 #include "setting.h"
 #include "worker.h"
@@ -29,6 +30,9 @@ struct Core {
     // change is settled within the block that brings it, so the render depends on audio
     // time alone. Read at the start of every block.
     std::atomic<bool> offline{false};
+    // Threads the host lends to the synthesis an offline change makes inside the process
+    // call (null: our own). Set by the format before activation.
+    tarnel::TaskPool* renderPool = nullptr;
     // Offline, in audio time (audio thread only): the decay value and plate last seen
     // (offlineChangedAt below tells when they last moved).
     double offlineSeen = 0;

@@ -6,6 +6,7 @@
 
 #include "big_buffer.h"
 #include "fft.h"
+#include "parallel.h"
 #include "plate.h"
 #include "synth_kernels.h"
 
@@ -57,7 +58,7 @@ struct IRJob {
     // slices of the spectrum run side by side, and every bin still sums its modes in
     // mode order; the transform's butterflies are shared out stage by stage. A raised
     // `stop` ends the run early (within one task), leaving the job unfinished.
-    void workParallel(int threads, const std::atomic<bool>* stop = nullptr);
+    void workParallel(int threads, const std::atomic<bool>* stop = nullptr, TaskPool* pool = nullptr);
 
 private:
     // The spectral band (lo, hi) and, when `full`, the closed form of mode i; false when
@@ -66,7 +67,7 @@ private:
     // Adds the node sums of every block to the spectrum's bins.
     void interpolateNodes(int32_t fromBlock, int32_t toBlock);
     void headMode(int32_t i);
-    void stagesParallel(int threads);
+    void stagesParallel(int threads, TaskPool* pool);
     bool runHead(long& budget);
     bool runSpectrum(long& budget);
     bool runReorder(long& budget);

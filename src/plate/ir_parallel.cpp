@@ -9,7 +9,7 @@
 
 namespace tarnel {
 
-void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
+void IRJob::workParallel(int threads, const std::atomic<bool>* stop, TaskPool* pool) {
     auto stopped = [stop] { return stop && stop->load(); };
     if (state == Idle || state == Done) return;
     threads = std::max(1, threads);
@@ -67,7 +67,7 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
             k.spectrum(spectrum.data(), nodes.data(), grid.grid, m, from, to);
         }
         interpolateNodes(from, to);
-    });
+    }, pool);
 
     if (stopped()) return;
     state = Reorder;
@@ -77,10 +77,10 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
     runTasks(threads, (groups + chunk - 1) / chunk, [&](int c) {
         std::vector<cfloat> scratch(size_t(reorderScratch(fft)));
         reorderTiled(fft, spectrum.data(), c * chunk, std::min(groups, (c + 1) * chunk), scratch.data());
-    });
+    }, pool);
     if (stopped()) return;
     long budget = 9223372036854775807L;
-    stagesParallel(threads);
+    stagesParallel(threads, pool);
     state = Finish;
     index = pos = 0;
     runFinish(budget);
@@ -89,7 +89,7 @@ void IRJob::workParallel(int threads, const std::atomic<bool>* stop) {
 // Stage d pairs entries within blocks of 2^(d+1): the early stages run block-wise, each
 // thread on its own part of the array; the last few, where blocks outgrow the parts,
 // are split by butterfly ranges with a join after each stage.
-void IRJob::stagesParallel(int threads) {
+void IRJob::stagesParallel(int threads, TaskPool* pool) {
     const int32_t c = fft.n / 2;
     int parts = 1;
     while (parts * 2 <= threads && parts * 2 <= c) parts *= 2;
@@ -99,11 +99,11 @@ void IRJob::stagesParallel(int threads) {
     const int32_t perPart = c / parts;  // butterflies of one part in one stage
     runTasks(parts, parts, [&](int part) {
         for (int32_t d = 0; d < early; ++d) butterflies(fft, spectrum.data(), d, part * perPart, (part + 1) * perPart, true);
-    });
+    }, pool);
     for (int32_t d = early; d < fft.bits; ++d)
         runTasks(parts, parts, [&](int part) {
             butterflies(fft, spectrum.data(), d, part * perPart, (part + 1) * perPart, true);
-        });
+        }, pool);
     index = fft.bits;
     pos = 0;
 }

@@ -38,13 +38,13 @@ IRSetPtr ResponseCache::get(double rate, const Plate& plate, double decay, const
         job.setup(rate, true);  // the response stays packed in the job's spectrum
         job.start(decay);
         if (how.threads > 1) {
-            job.workParallel(how.threads, how.stop);
+            job.workParallel(how.threads, how.stop, how.pool);
             if (how.stop && how.stop->load()) return nullptr;
         } else {
             while (!job.work(how.slice))
                 if (how.stop && how.stop->load()) return nullptr;
         }
-        set = partitionResponse(job.spectrum.data(), job.irLen, how.threads);
+        set = partitionResponse(job.spectrum.data(), job.irLen, how.threads, how.pool);
     }
     ++syntheses_;
     IRSetPtr evicted;  // released after the lock, like an unneeded `set`

@@ -4,7 +4,9 @@
 // audio holding NaN, infinities, 1e30 and denormals, 32- and 64-bit and in-place buffers,
 // zero frames, missing channels; reset, start and stop, state save and load between
 // blocks, flush, and editor calls without a display. After every call: every output
-// sample finite, and below 1e4 for input within +-1; every value finite and in range.
+// sample finite, and below 1e4 while all input since the history was last cleared
+// (activation, reset) was within +-1 (a wild sample rings out as a tail of its own
+// size); every value finite and in range.
 #include <cstdlib>
 #include <vector>
 
@@ -20,6 +22,7 @@ struct Session {
     testhost::Instance& inst;
     const clap_plugin_t* p;
     bool active = false, processing = false;
+    bool tameHistory = true;  // every input sample since the history was cleared within +-1
     uint32_t maxFrames = 0;
     std::string lastState;
 
@@ -30,6 +33,7 @@ struct Session {
         const uint32_t minFrames = in.pick(64);
         maxFrames = 1 + in.pick(4096);
         active = p->activate(p, rate, minFrames, maxFrames);
+        tameHistory = true;
     }
     void deactivate() {
         if (!active) return;
@@ -83,11 +87,12 @@ struct Session {
         testhost::OutputEvents out;
         b.process.out_events = &out.list;
         p->process(p, &b.process);
+        tameHistory = tameHistory && tame;
         for (uint32_t c = 0; c < outCh; ++c)
             for (uint32_t i = 0; i < frames; ++i) {
                 const double v = use64 ? b.out64(c)[i] : b.out32(c)[i];
                 fuzz::check(std::isfinite(v), "an output sample that is not finite");
-                if (tame) fuzz::check(std::fabs(v) < 1e4, "an output sample beyond 1e4 for input within +-1");
+                if (tameHistory) fuzz::check(std::fabs(v) < 1e4, "an output sample beyond 1e4 for input within +-1");
             }
     }
 
@@ -145,7 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 0: s.activate(); break;
             case 1: s.deactivate(); break;
             case 2:
-                if (s.active) s.processing ? inst.plugin->reset(inst.plugin) : void();
+                if (s.active) {
+                    inst.plugin->reset(inst.plugin);  // the next block starts from a cleared history
+                    s.tameHistory = true;
+                }
                 break;
             case 3:
                 if (s.processing) {

@@ -1,7 +1,8 @@
 // The LV2 editions through their descriptor, as an LV2 host loads them: any edition, any
 // rate, control ports holding hostile values (NaN, infinities, 1e300, -0), audio with
 // NaN, infinities and denormals, in-place buffers, runs of any length, activation
-// cycles. Every output sample stays finite, and below 1e4 for input within +-1.
+// cycles. Every output sample stays finite, and below 1e4 while all input since the
+// last activation was within +-1.
 #include <dlfcn.h>
 #include <lv2/core/lv2.h>
 
@@ -44,11 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         d->connect_port(h, port, where);  // one beyond the edition's ports now and then
     }
     bool active = false;
+    bool tameHistory = true;
     while (!in.empty()) {
         const uint8_t op = in.byte();
         if (op < 16) {
-            if (active) d->deactivate(h);
-            else d->activate(h);
+            if (active) {
+                d->deactivate(h);
+            } else {
+                d->activate(h);  // from a cleared history
+                tameHistory = true;
+            }
             active = !active;
             continue;
         }
@@ -66,11 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 audio[c][i] = v;
             }
         d->run(h, frames);
+        tameHistory = tameHistory && tame;
         for (int c = 2; c < 4; ++c) {
             const std::vector<float>& out = audio[inPlace ? c - 2 : c];
             for (uint32_t i = 0; i < frames; ++i) {
                 fuzz::check(std::isfinite(out[i]), "an output sample that is not finite");
-                if (tame) fuzz::check(std::fabs(out[i]) < 1e4f, "an output sample beyond 1e4 for input within +-1");
+                if (tameHistory) fuzz::check(std::fabs(out[i]) < 1e4f, "an output sample beyond 1e4 for input within +-1");
             }
         }
     }

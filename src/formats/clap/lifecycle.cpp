@@ -15,6 +15,7 @@ bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint
     // The process call lends the host's pool to a render's synthesis (Studio).
     p.lentPool.host = p.host;
     p.lentPool.pool = p.edition->sampleAccurate ? hostThreadPool(p) : nullptr;
+    p.renderPool = p.lentPool.pool && p.lentPool.pool->request_exec ? &p.lentPool : nullptr;
     return coreActivate(p, sample_rate, max_frames);
 }
 

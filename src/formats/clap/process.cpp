@@ -123,7 +123,6 @@ clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t
     }
     const bool stereoIn = readInput(process->audio_inputs[0], n, p.inL.data(), p.inR.data());
     if (atEventTimes) {
-        PoolLoan loan(p.lentPool);  // a render's synthesis runs on the host's threads
         const auto t0 = std::chrono::steady_clock::now();
         runBlockAtEventTimes(p, process->in_events, n, stereoIn);
         coreBlockTime(p, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), n);

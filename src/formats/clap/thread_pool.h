@@ -1,8 +1,8 @@
 #pragma once
 
-// The host's thread pool, lent to the synthesis that a render runs inside the process
-// call. CLAP lets a plug-in ask for it only from there: the worker's syntheses in real
-// time keep their own thread.
+// The host's thread pool, for the synthesis that a render runs inside the process call
+// (Core::renderPool). CLAP lets a plug-in ask for it only from there: the worker's
+// syntheses in real time keep their own thread.
 #include "abi/clap_studio_abi.h"
 #include "parallel.h"
 
@@ -16,18 +16,4 @@ struct HostPool final : tarnel::TaskPool {
     bool run(int count, void (*fn)(void*, int), void* c) override;
     // [host's pool threads] One task of the batch under way.
     void exec(uint32_t index) const;
-};
-
-// Lends a pool to the calling thread for a scope, when the host has one.
-class PoolLoan {
-public:
-    explicit PoolLoan(HostPool& p) : previous_(tarnel::lentPool) {
-        if (p.pool && p.pool->request_exec) tarnel::lentPool = &p;
-    }
-    ~PoolLoan() { tarnel::lentPool = previous_; }
-    PoolLoan(const PoolLoan&) = delete;
-    PoolLoan& operator=(const PoolLoan&) = delete;
-
-private:
-    tarnel::TaskPool* previous_;
 };
