@@ -7,6 +7,8 @@
 // and the worst process call; at the end the count of samples that were not finite and
 // of changes lost (an instance's final values against the last ones set).
 //   bench_soak [SECONDS]   (default 600)
+// To look for what grows, a part can be left out:
+// SOAK_WITHOUT=changes,state,cycles,editors,ticks,pointer.
 #include <X11/Xlib.h>
 #include <malloc.h>
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -27,6 +30,11 @@ using namespace testhost;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+bool without(const char* part) {
+    const char* list = std::getenv("SOAK_WITHOUT");
+    return list && std::strstr(list, part);
+}
 
 constexpr int PER_LIBRARY = 16;
 constexpr uint32_t BLOCK = 256;
@@ -91,7 +99,7 @@ void audioThread(std::vector<std::unique_ptr<Slot>>& slots, Figures& f, const st
         const double c0 = threadCpu();
         // A decay or plate change for one instance, every 30 to 300 ms.
         Slot* changed = nullptr;
-        if (Clock::now() >= nextChange) {
+        if (Clock::now() >= nextChange && !without("changes")) {
             changed = slots[gen() % slots.size()].get();
             nextChange = Clock::now() + std::chrono::milliseconds(30 + gen() % 271);
         }
@@ -187,7 +195,7 @@ int main(int argc, char** argv) {
         }
 
     // One editor per library, when there is a display.
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = without("editors") ? nullptr : XOpenDisplay(nullptr);
     std::vector<Editor> editors;
     if (d) {
         for (Slot* s : {slots.front().get(), slots.back().get()}) {
@@ -226,11 +234,11 @@ int main(int argc, char** argv) {
         // The editors: a timer tick each, and now and then a wheel step on a knob.
         for (Editor& e : editors) {
             Slot& s = *e.slot;
-            if (!s.host->timers.empty()) {
+            if (!s.host->timers.empty() && !without("ticks")) {
                 const auto* timer = s.inst->ext<clap_plugin_timer_support_t>(CLAP_EXT_TIMER_SUPPORT);
                 timer->on_timer(s.inst->plugin, s.host->timers.front().id);
             }
-            if (gen() % 4 == 0) {
+            if (gen() % 4 == 0 && !without("pointer")) {
                 Window root, parent, *children = nullptr;
                 unsigned n = 0;
                 if (XQueryTree(d, e.hostWindow, &root, &parent, &children, &n) && n > 0) {
@@ -250,7 +258,7 @@ int main(int argc, char** argv) {
             }
         }
         // A state saved and loaded back, on one instance the editors leave alone.
-        if (Clock::now() >= nextState) {
+        if (Clock::now() >= nextState && !without("state")) {
             Slot& s = *slots[1 + gen() % (slots.size() - 2)];
             if (take(s, stop)) {
                 OutStream out;
@@ -266,7 +274,7 @@ int main(int argc, char** argv) {
             nextState = Clock::now() + std::chrono::milliseconds(60 + gen() % 120);
         }
         // An activation cycle.
-        if (Clock::now() >= nextCycle) {
+        if (Clock::now() >= nextCycle && !without("cycles")) {
             Slot& s = *slots[1 + gen() % (slots.size() - 2)];
             if (take(s, stop)) {
                 s.inst->plugin->deactivate(s.inst->plugin);

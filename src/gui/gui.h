@@ -79,6 +79,7 @@ struct Gui {
     double lastClickTime = 0;
     int32_t lastClickKnob = -2;
     cairo_surface_t* panelCache = nullptr;  // panelImage scaled to the window width
+    cairo_surface_t* frame = nullptr;       // the frame being drawn, in memory, the window's size
     double cacheScale = 0;
     std::string lastSignature;
     int64_t framesPresented = 0;  // frames copied to the window, for diagnostics and tests

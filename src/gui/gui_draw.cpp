@@ -325,10 +325,19 @@ void Gui::drawGraph(cairo_t* cr) {
 
 void Gui::present() {
     if (!surface) return;
+    // The frame is drawn in this process's memory and copied to the window whole: nothing
+    // of it (glyphs above all) is kept on the X server per connection, so any number of
+    // editors in one host draw without the server-side caches growing for each.
+    if (!frame || cairo_image_surface_get_width(frame) != winW || cairo_image_surface_get_height(frame) != winH) {
+        if (frame) cairo_surface_destroy(frame);
+        frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, winW), std::max(1, winH));
+    }
+    cairo_t* fc = cairo_create(frame);
+    drawTo(fc);
+    cairo_destroy(fc);
+    cairo_surface_flush(frame);
     cairo_t* cr = cairo_create(surface);
-    cairo_push_group(cr);
-    drawTo(cr);
-    cairo_pop_group_to_source(cr);
+    cairo_set_source_surface(cr, frame, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);

@@ -101,6 +101,8 @@ void dropWindow(Gui& g) {
     if (g.panelCache) cairo_surface_destroy(g.panelCache);
     g.panelCache = nullptr;
     g.cacheScale = 0;
+    if (g.frame) cairo_surface_destroy(g.frame);
+    g.frame = nullptr;
     if (g.window) XDestroyWindow(g.display, g.window);
     g.window = 0;
 }

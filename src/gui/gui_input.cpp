@@ -24,6 +24,7 @@ double clamp01(double n) { return n < 0 ? 0 : n > 1 ? 1 : n; }
 
 Gui::~Gui() {
     if (panelImage) cairo_surface_destroy(panelImage);
+    if (frame) cairo_surface_destroy(frame);
 }
 
 int Gui::bass() const {
