@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with its names
 #include <X11/Xlib.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -584,4 +586,43 @@ TEST_F(StudioXHost, parameter_indications_colour_the_rings) {
     EXT_PARAM_INDICATION.set_mapping(plugin, 99, true, &red, nullptr, nullptr);
     EXT_PARAM_INDICATION.set_automation(plugin, 17, 2, &red);
     for (int i = 0; i < STUDIO_PARAM_COUNT; ++i) EXPECT_EQ(p.gui->indication(i), 0u) << i;
+}
+
+// Two editors open in one process, redrawing frame after frame: the heap in use stays
+// where it was. (Drawn through the X server, each frame of either one kept about 160
+// bytes until the editor closed.)
+TEST(PluginGui, two_editors_redrawing_keep_the_heap_flat) {
+    FakeHost hosts[2];
+    const clap_plugin_t* plugins[2] = {createInstance(&hosts[0].host, STUDIO_EDITION),
+                                       createInstance(&hosts[1].host, CLASSIC_EDITION)};
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    for (const clap_plugin_t* p : plugins) {
+        const Window host = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1400, 600, 0, 0, 0);
+        XMapWindow(d, host);
+        XSync(d, False);
+        ASSERT_TRUE(EXT_GUI.create(p, "x11", false));
+        clap_window_t w{"x11", {}};
+        w.x11 = host;
+        ASSERT_TRUE(EXT_GUI.set_parent(p, &w));
+        ASSERT_TRUE(EXT_GUI.show(p));
+    }
+    auto frames = [&](int n) {
+        for (int k = 0; k < n; ++k)
+            for (const clap_plugin_t* p : plugins) {
+                rec(p).values[P_MIX].store(double(k % 100));  // something to draw anew
+                EXT_TIMER.on_timer(p, rec(p).timerId);
+            }
+    };
+    frames(200);
+    const struct mallinfo2 before = mallinfo2();
+    frames(800);
+    const struct mallinfo2 after = mallinfo2();
+    const double grown = double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd);
+    EXPECT_LT(grown, 64 * 1024.0);
+    for (const clap_plugin_t* p : plugins) {
+        EXPECT_GE(rec(p).gui->framesPresented, 800);
+        p->destroy(p);
+    }
+    XCloseDisplay(d);
 }
