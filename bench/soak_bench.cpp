@@ -7,7 +7,7 @@
 // and the worst process call; at the end the count of samples that were not finite and
 // of changes lost (an instance's final values against the last ones set).
 //   bench_soak [SECONDS]   (default 600)
-// To look for what grows, a part can be left out:
+// To look for what grows, an activity can be left out:
 // SOAK_WITHOUT=changes,state,cycles,editors,ticks,pointer.
 #include <X11/Xlib.h>
 #include <malloc.h>
@@ -31,9 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool without(const char* part) {
+bool without(const char* activity) {
     const char* list = std::getenv("SOAK_WITHOUT");
-    return list && std::strstr(list, part);
+    return list && std::strstr(list, activity);
 }
 
 constexpr int PER_LIBRARY = 16;

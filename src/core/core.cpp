@@ -206,6 +206,25 @@ void publishDamper(Core& c, const tarnel::Reverb& e, const Worker& w) {
 
 bool loud(float v) { return std::fabs(v) >= 1e-6f; }
 
+// A reset asked for: a fresh snapshot, a cleared history, the engine running.
+void takeReset(Core& c, tarnel::Reverb& e) {
+    c.setting = snapshot(c);
+    e.clearHistory();
+    c.quietSamples = 0;
+    c.idle.store(false);
+}
+
+// The worker's finished response into the engine's pending slot; offline, the response
+// the values ask for, settled now.
+void takeResponse(Core& c, tarnel::Reverb& e, Worker& w) {
+    const bool offline = c.offline.load();
+    w.hold.store(offline);
+    if (offline)
+        settleOffline(c, e, w);
+    else
+        takeWorkerResult(w, e);
+}
+
 }  // namespace
 
 bool coreRun(Core& c, uint32_t n, bool stereoIn) {
@@ -213,18 +232,8 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     Worker& w = *c.worker;
 
     if (c.paramsChanged.exchange(false)) takeValues(c, w);
-    if (c.resetRequest.exchange(false)) {
-        c.setting = snapshot(c);
-        e.clearHistory();
-        c.quietSamples = 0;
-        c.idle.store(false);
-    }
-    const bool offline = c.offline.load();
-    w.hold.store(offline);
-    if (offline)
-        settleOffline(c, e, w);
-    else
-        takeWorkerResult(w, e);
+    if (c.resetRequest.exchange(false)) takeReset(c, e);
+    takeResponse(c, e, w);
     c.streamPos += n;
     // Nothing is sounding yet (or any more): a new response is heard at once.
     e.installPendingWhileSilent();
@@ -267,12 +276,7 @@ int64_t gridOf(const tarnel::Reverb& e) { return int64_t(tarnel::SHORT_BLOCK) * 
 // What an anchored core decides at an engine block's end or at a change's sample: the
 // response to take from the worker (offline: to settle now), and the switch to start.
 void decide(Core& c, tarnel::Reverb& e, Worker& w) {
-    const bool offline = c.offline.load();
-    w.hold.store(offline);
-    if (offline)
-        settleOffline(c, e, w);
-    else
-        takeWorkerResult(w, e);
+    takeResponse(c, e, w);
     e.takePending();
     publishDamper(c, e, w);
 }
@@ -293,31 +297,30 @@ void engineBlockEnded(Core& c, tarnel::Reverb& e) {
     c.gridLoud = false;
 }
 
-}  // namespace
-
-void coreBlockTime(Core& c, double seconds, uint32_t n) {
-    if (c.idle.load() || n == 0) return;
-    c.cpuLoad.store(0.9 * c.cpuLoad.load() + 0.1 * (seconds / (n / c.sampleRate)));
-}
-
-namespace {
-
 // The first sound over a silent history starts the engine's cycles: nothing is sounding,
 // so they may start anywhere, and starting them at the audio's own first sample makes
 // a render independent of where the host's transport stood before (hosts run their
-// plug-ins while stopped) and of where the engine parked.
-void startCycles(Core& c, tarnel::Reverb& e) {
+// plug-ins while stopped) and of where the engine parked. What is decided at a block's
+// end is decided here.
+void startCycles(Core& c, tarnel::Reverb& e, Worker& w) {
     c.cycleOrigin = c.streamPos;
     e.finishSwitchWhileSilent();
     e.clearHistory();
     e.takePending();
     c.quietSamples = 0;
     c.gridLoud = false;
+    decide(c, e, w);
+    c.atOrigin = true;
 }
 
 bool sounds(float l, float r) { return l != 0 || r != 0; }
 
 }  // namespace
+
+void coreBlockTime(Core& c, double seconds, uint32_t n) {
+    if (c.idle.load() || n == 0) return;
+    c.cpuLoad.store(0.9 * c.cpuLoad.load() + 0.1 * (seconds / (n / c.sampleRate)));
+}
 
 void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
     tarnel::Reverb& e = *c.engine;
@@ -328,10 +331,7 @@ void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
         changed = true;
     }
     if (c.resetRequest.exchange(false)) {
-        c.setting = snapshot(c);
-        e.clearHistory();
-        c.quietSamples = 0;
-        c.idle.store(false);
+        takeReset(c, e);
         changed = true;
     }
     const int64_t grid = gridOf(e);
@@ -359,9 +359,7 @@ void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
             i += k;
             if (k == len) continue;
             c.idle.store(false);
-            startCycles(c, e);
-            decide(c, e, w);
-            c.atOrigin = true;
+            startCycles(c, e, w);
             continue;
         }
         if (e.historySilent) {
@@ -369,9 +367,7 @@ void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
             uint32_t k = 0;
             while (k < len && !sounds(inL[i + k], inR[i + k])) ++k;
             if (k == 0 && c.streamPos != c.cycleOrigin) {
-                startCycles(c, e);
-                decide(c, e, w);
-                c.atOrigin = true;
+                startCycles(c, e, w);
                 continue;
             }
             len = k == 0 ? len : k;

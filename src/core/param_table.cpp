@@ -92,13 +92,22 @@ void paramText(int id, double v, char* out, uint32_t capacity, DecayBands bands,
     }
 }
 
-bool paramParse(int id, const char* text, double& out) {
-    const ParamDef& row = PD[id];
+namespace {
+
+// A text that starts with one of a stepped parameter's value names reads as its step.
+bool valueNamed(const ParamDef& row, const char* text, double& out) {
     for (int i = 0; i < row.valueCount; ++i)
         if (std::strncmp(text, row.valueNames[i], std::strlen(row.valueNames[i])) == 0) {
             out = i;
             return true;
         }
+    return false;
+}
+
+}  // namespace
+
+bool paramParse(int id, const char* text, double& out) {
+    if (valueNamed(PD[id], text, out)) return true;
     const double v = tarnel::parseC(text);
     if (!std::isfinite(v)) return false;  // "nan", "inf", "1e999": no value to set
     out = v;
@@ -106,12 +115,7 @@ bool paramParse(int id, const char* text, double& out) {
 }
 
 bool paramParseInRange(int id, const char* text, double& out) {
-    const ParamDef& row = PD[id];
-    for (int i = 0; i < row.valueCount; ++i)
-        if (std::strncmp(text, row.valueNames[i], std::strlen(row.valueNames[i])) == 0) {
-            out = i;
-            return true;
-        }
+    if (valueNamed(PD[id], text, out)) return true;
     char* end = nullptr;
     const double v = tarnel::parseC(text, &end);
     if (end == text || !std::isfinite(v)) return false;  // no number, or none to set

@@ -28,6 +28,16 @@ constexpr size_t TEXT_MAX = 40;
 
 double clamp01(double n) { return n < 0 ? 0 : n > 1 ? 1 : n; }
 
+// A dark box with the amber frame of the finer input's overlays.
+void framedBox(cairo_t* cr, double x, double y, double w, double h, int shade) {
+    rgb(cr, shade, shade, shade + 2);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill_preserve(cr);
+    rgb(cr, 208, 154, 16);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 bool isKnob(int param) { return param == 0 || (param >= 2 && param <= 4); }
 bool isPlateKnob(int param) { return param == 8 || param == 9 || param == 16; }
 
@@ -153,18 +163,22 @@ bool Gui::openMenu(int param, const XButtonEvent& ev, double px, double py) {
     return true;
 }
 
-bool Gui::menuPress(const XButtonEvent& ev, double px, double py) {
+int Gui::menuRow(double px, double py) const {
     const int row = px >= menuX && px <= menuX + MENU_W && py >= menuY ? int((py - menuY) / MENU_ROW) : -1;
+    return row < int(menu.size()) ? row : -1;
+}
+
+bool Gui::menuPress(const XButtonEvent& ev, double px, double py) {
+    const int row = menuRow(px, py);
     const int param = menuParam;
     menuParam = -1;
-    if (ev.button == Button1 && row >= 0 && row < int(menu.size()) && menu[size_t(row)].enabled && menuAction)
+    if (ev.button == Button1 && row >= 0 && menu[size_t(row)].enabled && menuAction)
         menuAction(param, menu[size_t(row)].action);
     return true;  // any press closes the menu
 }
 
 bool Gui::menuMotion(double px, double py) {
-    const int row = px >= menuX && px <= menuX + MENU_W && py >= menuY ? int((py - menuY) / MENU_ROW) : -1;
-    const int now = row < int(menu.size()) ? row : -1;
+    const int now = menuRow(px, py);
     const bool changed = now != menuHover;
     menuHover = now;
     return changed;
@@ -204,13 +218,7 @@ void Gui::drawOverlay(cairo_t* cr, double s) {
     cairo_save(cr);
     cairo_scale(cr, s, s);
     if (menuParam >= 0) {
-        const double h = MENU_ROW * double(menu.size());
-        rgb(cr, 24, 25, 28);
-        cairo_rectangle(cr, menuX, menuY, MENU_W, h);
-        cairo_fill_preserve(cr);
-        rgb(cr, 208, 154, 16);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        framedBox(cr, menuX, menuY, MENU_W, MENU_ROW * double(menu.size()), 24);
         font(cr, 20);
         for (size_t i = 0; i < menu.size(); ++i) {
             const double y = menuY + MENU_ROW * double(i);
@@ -229,12 +237,7 @@ void Gui::drawOverlay(cairo_t* cr, double s) {
     if (editParam >= 0) {
         // Over the readout: the top line of the graph band, in the middle.
         const double w = 420, h = 44, x = (PANEL_W - w) / 2, y = PANEL_H + 8;
-        rgb(cr, 12, 12, 14);
-        cairo_rectangle(cr, x, y, w, h);
-        cairo_fill_preserve(cr);
-        rgb(cr, 208, 154, 16);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        framedBox(cr, x, y, w, h, 12);
         font(cr, 22, true);
         const std::string shown = editText + "|";
         text(cr, shown.c_str(), x + 14, y + h * 0.7);

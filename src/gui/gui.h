@@ -156,6 +156,7 @@ private:
     bool openMenu(int param, const XButtonEvent& ev, double px, double py);
     bool menuPress(const XButtonEvent& ev, double px, double py);
     bool menuMotion(double px, double py);
+    int menuRow(double px, double py) const;  // the menu's entry at a point, -1 for none
     void openTextField(int param);
     void closeTextField(bool commit);
     void selectKeys(bool on);

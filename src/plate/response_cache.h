@@ -23,7 +23,7 @@ struct SynthesisControl {
     int threads = 1;                        // more than one: at once, spread over threads
     const std::atomic<bool>* stop = nullptr;  // checked between slices (one thread) or tasks
     long slice = 1048576;                   // work units between checks on one thread
-    TaskPool* pool = nullptr;               // a host's threads for the parallel parts, when lent
+    TaskPool* pool = nullptr;               // a host's threads for the parallel work, when it lends them
 };
 
 class ResponseCache {

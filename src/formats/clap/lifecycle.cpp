@@ -12,10 +12,10 @@ void stopAll(Plugin& p) { coreStop(p); }
 // [main-thread & !active]
 bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint32_t max_frames) {
     Plugin& p = rec(plugin);
-    // The process call lends the host's pool to a render's synthesis (Studio).
-    p.lentPool.host = p.host;
-    p.lentPool.pool = p.edition->sampleAccurate ? hostThreadPool(p) : nullptr;
-    p.renderPool = p.lentPool.pool && p.lentPool.pool->request_exec ? &p.lentPool : nullptr;
+    // A render's synthesis inside the process call runs on the host's pool (Studio).
+    p.hostPool.host = p.host;
+    p.hostPool.pool = p.edition->sampleAccurate ? hostThreadPool(p) : nullptr;
+    p.renderPool = p.hostPool.pool && p.hostPool.pool->request_exec ? &p.hostPool : nullptr;
     return coreActivate(p, sample_rate, max_frames);
 }
 

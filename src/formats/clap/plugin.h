@@ -56,7 +56,7 @@ struct Plugin : Core {
     uint32_t mappingColour[STUDIO_PARAM_COUNT] = {};
     uint32_t automationColour[STUDIO_PARAM_COUNT] = {};
     // Studio: the host's thread pool, looked up at activation, for a render's syntheses.
-    HostPool lentPool;
+    HostPool hostPool;
 };
 
 enum { GUI_VALUE = 0, GUI_BEGIN = 1, GUI_END = 2 };

@@ -21,7 +21,7 @@ void HostPool::exec(uint32_t index) const {
 namespace {
 
 // [host's pool threads]
-void tp_exec(const clap_plugin_t* plugin, uint32_t index) { rec(plugin).lentPool.exec(index); }
+void tp_exec(const clap_plugin_t* plugin, uint32_t index) { rec(plugin).hostPool.exec(index); }
 
 }  // namespace
 
