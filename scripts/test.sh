@@ -32,7 +32,7 @@ $sudo_cmd tests/release/check_release.sh build/release
 
 if command -v clang++ >/dev/null; then
   echo "== fuzzing: a minute for each target"
-  for target in state text presets api lv2; do
+  for target in state text presets api lv2 editor; do
     FUZZ_JOBS=$jobs scripts/fuzz.sh "$target" "${TARNEL_FUZZ_SECONDS:-60}"
   done
 else

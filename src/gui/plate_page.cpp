@@ -18,7 +18,6 @@ namespace tarnelgui {
 namespace {
 
 constexpr double DOUBLE_CLICK = 0.35;  // seconds of X server time
-constexpr double DRAG_RANGE = 250;     // panel units for a knob's whole range
 const char* const MATERIAL_NAMES[4] = {"STEEL", "ALUMINIUM", "BRASS", "GOLD FOIL"};
 const int MATERIAL_RGB[4][3] = {{150, 156, 162}, {196, 200, 204}, {196, 160, 84}, {222, 184, 70}};
 const char* const KNOB_NAMES[3] = {"THICKNESS", "TENSION", "BRIGHTNESS"};
