@@ -57,6 +57,13 @@ double heapMb() {
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
+// The bytes the allocator holds from the system, in use or free in its arenas: what the
+// resident size follows when threads free memory their arenas keep for reuse.
+double heldMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.arena + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 long residentKb() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -84,7 +91,9 @@ struct Slot {
 
 struct Figures {
     std::atomic<long> blocks{0}, nonFinite{0}, late{0};
-    std::atomic<double> cpu{0}, worstCall{0};
+    // The longest process call in each report's time: by the clock, and in the audio
+    // thread's own CPU time (the clock also counts the time other threads had the core).
+    std::atomic<double> cpu{0}, worstCall{0}, worstCallCpu{0};
 };
 
 void audioThread(std::vector<std::unique_ptr<Slot>>& slots, Figures& f, const std::atomic<bool>& stop) {
@@ -135,9 +144,12 @@ void audioThread(std::vector<std::unique_ptr<Slot>>& slots, Figures& f, const st
                 s.block.in32(0)[i] = s.block.in32(1)[i] = float(0.3 * std::sin(0.05 * double(t + i)) * (unit(gen) < 0.5));
             s.block.process.in_events = &s.events.list;
             const auto w0 = Clock::now();
+            const double cpu0 = threadCpu();
             p->process(p, &s.block.process);
             const double call = std::chrono::duration<double>(Clock::now() - w0).count();
+            const double callCpu = threadCpu() - cpu0;
             if (call > f.worstCall.load()) f.worstCall.store(call);
+            if (callCpu > f.worstCallCpu.load()) f.worstCallCpu.store(callCpu);
             for (uint32_t c = 0; c < 2; ++c)
                 for (uint32_t i = 0; i < BLOCK; ++i)
                     if (!std::isfinite(s.block.out32(c)[i])) ++f.nonFinite;
@@ -215,8 +227,8 @@ int main(int argc, char** argv) {
     }
     std::printf("soak: %d instances of each library, %s, %.0f s\n", PER_LIBRARY,
                 editors.empty() ? "no display: no editors" : "an editor of each open", seconds);
-    std::printf("%8s %10s %10s %14s %14s %8s\n", "time s", "RSS MB", "heap MB", "CPU/block us", "worst call ms",
-                "late");
+    std::printf("%8s %10s %10s %10s %14s %14s %14s %8s\n", "time s", "RSS MB", "heap MB", "held MB", "CPU/block us",
+                "worst call ms", "worst CPU ms", "late");
 
     Figures f;
     std::atomic<bool> stop{false};
@@ -287,14 +299,16 @@ int main(int argc, char** argv) {
         if (Clock::now() >= nextReport) {
             const long blocks = f.blocks.load();
             const double cpu = f.cpu.load();
-            std::printf("%8.0f %10.1f %10.1f %14.1f %14.2f %8ld\n",
+            std::printf("%8.0f %10.1f %10.1f %10.1f %14.1f %14.2f %14.2f %8ld\n",
                         std::chrono::duration<double>(Clock::now() - start).count(), residentKb() / 1024.0, heapMb(),
+                        heldMb(),
                         blocks > lastBlocks ? 1e6 * (cpu - lastCpu) / double(blocks - lastBlocks) : 0.0,
-                        1e3 * f.worstCall.load(), f.late.load());
+                        1e3 * f.worstCall.load(), 1e3 * f.worstCallCpu.load(), f.late.load());
             std::fflush(stdout);
             lastBlocks = blocks;
             lastCpu = cpu;
             f.worstCall.store(0);
+            f.worstCallCpu.store(0);
             nextReport += std::chrono::seconds(10);
         }
     }
