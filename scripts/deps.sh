@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ pkg-config libcairo2-dev libx11-dev libstb-dev libsndfile1-dev
           libgtest-dev libbenchmark-dev libzita-convolver-dev libfftw3-dev xvfb xauth binutils locales
-          lv2-dev liblilv-dev sordi lilv-utils debootstrap lintian)
+          lv2-dev liblilv-dev sordi lilv-utils debootstrap lintian clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: an optimised build, one with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the threads test under ThreadSanitizer, the release
-# (scripts/release.sh) checked on Debian 11 and on this system (needs root or sudo), and,
-# where clang is installed, a minute of fuzzing for each fuzz target. (Every build above
-# already replays the fuzz seeds and regressions.)
+# (scripts/release.sh) checked on Debian 11 and on this system (needs root or sudo), and a
+# minute of fuzzing for each fuzz target with clang (scripts/deps.sh installs it; without
+# it the fuzzing is skipped, and every build above still replays the seeds and regressions).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
