@@ -1,6 +1,7 @@
 // A long, busy session: 16 instances of each library in one process, processed by an
-// audio thread paced like a host's (48 kHz, blocks of 256), with random automation of
-// every parameter, a decay or plate change every 30 to 300 ms, state saves and loads and
+// audio thread paced like a host's (48 kHz, blocks of 256), with random automation of the
+// parameters heard at once (bass cut, mix, pre-delay, output), a change of the decay or of
+// any of Studio's plate parameters every 30 to 300 ms, state saves and loads and
 // activation cycles from the main thread while the audio runs, and an editor of each
 // library open with synthetic pointer input (when an X display is there: run it under
 // xvfb-run). Every 10 s it prints the resident memory, the audio thread's CPU per block
@@ -39,10 +40,12 @@ bool without(const char* activity) {
 constexpr int PER_LIBRARY = 16;
 constexpr uint32_t BLOCK = 256;
 constexpr double RATE = 48000;
-// The decay and plate values changes take: few, so that the process's response cache
-// serves most of them, as a session's do.
+// The decay values changes take: few, so that the process's response cache serves many
+// of them, as a session's do. A plate parameter (Studio's 5 to 16: material, size,
+// thickness, tension, driver and pickups, brightness) goes to its default or to a
+// second value a third of the way up its range.
 constexpr double DECAYS[] = {1.6, 2.0, 2.6, 3.3};
-constexpr double THICKNESSES[] = {0.5, 0.8};
+constexpr clap_id FIRST_PLATE_PARAM = 5, LAST_PLATE_PARAM = 16;
 
 double threadCpu() {
     timespec t;
@@ -135,8 +138,14 @@ void audioThread(std::vector<std::unique_ptr<Slot>>& slots, Figures& f, const st
             }
             if (&s == changed) {
                 const bool plate = s.studio && (gen() & 1);
-                const clap_id id = plate ? 8 : 0;
-                const double v = plate ? THICKNESSES[gen() % 2] : DECAYS[gen() % 4];
+                const clap_id id = plate ? FIRST_PLATE_PARAM + gen() % (LAST_PLATE_PARAM - FIRST_PLATE_PARAM + 1) : 0;
+                double v = DECAYS[gen() % 4];
+                if (plate) {
+                    clap_param_info_t info;
+                    s.inst->params()->get_info(p, id, &info);
+                    v = gen() & 1 ? info.default_value
+                                  : std::round(100 * (info.min_value + (info.max_value - info.min_value) / 3)) / 100;
+                }
                 s.events.value(id, v, uint32_t(gen() % BLOCK));
                 s.last[id] = v;
             }
