@@ -10,13 +10,14 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "clap_studio_abi.h"
 #include "fuzz_clap.h"
 #include "layout.h"
+#include "panel_fit.h"
 #include "plate_page.h"
+#include "pointer_events.h"
 
 namespace {
 
@@ -94,25 +95,22 @@ struct Session {
         return found;
     }
 
-    // A window point near one of the spots, as the editor has placed its panel now;
-    // or, now and then, any point at all.
-    std::pair<int, int> point(Window editor) {
-        if (in.byte() < 48) return {int(in.raw<int16_t>()), int(in.raw<int16_t>())};
+    // Where a pointer event goes: near one of the spots, in panel units on the panel as
+    // the editor has fitted it into its window now; or, now and then, any pixel at all.
+    struct Aim {
+        pointer::Place place;
+        double px, py;
+    };
+    Aim aim(Window editor) {
+        if (in.byte() < 48) return {{1.0, 0, 0}, double(in.raw<int16_t>()), double(in.raw<int16_t>())};
         XWindowAttributes a{}, h{};
         XGetWindowAttributes(host().display, editor, &a);
         XGetWindowAttributes(host().display, host().window, &h);
-        const double aspect = tarnelgui::HEIGHT_PER_2000 / 2000;
-        double scale = a.width / 2000.0, x0 = 0, y0 = 0;
-        if (studio) {
-            const int w = std::min(a.width, h.width), ht = std::min(a.height, h.height);
-            const double width = std::min(double(w), std::floor(ht / aspect));
-            scale = width / 2000;
-            x0 = (w - width) / 2;
-            y0 = (ht - width * aspect) / 2;
-        }
+        const panelfit::Fit fit = studio ? panelfit::expected(std::min(a.width, h.width), std::min(a.height, h.height))
+                                         : panelfit::topLeft(a.width);
         const Spot& s = SPOTS[in.pick(std::size(SPOTS))];
         const double dx = int8_t(in.byte()) / 3.0, dy = int8_t(in.byte()) / 3.0;  // within about a knob's size
-        return {int(std::lround(x0 + (s.x + dx) * scale)), int(std::lround(y0 + (s.y + dy) * scale))};
+        return {fit.place(), s.x + dx, s.y + dy};
     }
 
     void tick() {
@@ -198,29 +196,25 @@ struct Session {
                                         MotionNotify, MotionNotify, MotionNotify, KeyPress, KeyPress, KeyRelease,
                                         EnterNotify, LeaveNotify, FocusIn, FocusOut, Expose};
         static constexpr unsigned BUTTONS[] = {Button1, Button1, Button1, Button4, Button5, Button3, Button2, 6, 7};
-        XEvent ev{};
-        ev.type = KINDS[in.pick(std::size(KINDS))];
-        const auto [x, y] = point(target);
+        const int type = KINDS[in.pick(std::size(KINDS))];
+        const Aim at = aim(target);
+        const int x = at.place.x(at.px), y = at.place.y(at.py);
         const unsigned state = in.byte() & (ShiftMask | ControlMask | Mod1Mask | Button1Mask | Button3Mask);
         time += in.byte() < 64 ? in.raw<uint16_t>() : in.pick(400);  // double-clicks now and then
+        XEvent ev{};
+        ev.type = type;
         long mask = 0;
-        switch (ev.type) {
+        switch (type) {
             case ButtonPress:
-            case ButtonRelease:
-                ev.xbutton.button = in.byte() < 250 ? BUTTONS[in.pick(std::size(BUTTONS))] : in.byte();
-                ev.xbutton.x = x;
-                ev.xbutton.y = y;
-                ev.xbutton.state = state;
-                ev.xbutton.time = time;
-                ev.xbutton.same_screen = True;
-                mask = ev.type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+            case ButtonRelease: {
+                const unsigned button = in.byte() < 250 ? BUTTONS[in.pick(std::size(BUTTONS))] : in.byte();
+                ev = pointer::button(type, at.px, at.py, button, time, at.place, state);
+                mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
                 break;
+            }
             case MotionNotify:
-                ev.xmotion.x = x;
-                ev.xmotion.y = y;
-                ev.xmotion.state = state;
+                ev = pointer::motion(at.px, at.py, at.place, state);
                 ev.xmotion.time = time;
-                ev.xmotion.same_screen = True;
                 mask = PointerMotionMask;
                 break;
             case KeyPress:
