@@ -307,7 +307,7 @@ void declareAll() {
 
 TEST(ClapAbi, every_declaration_matches_the_measured_layout) {
     const auto layout = loadLayout();
-    if (layout.empty()) GTEST_SKIP() << "no ABI layout data at " << TARNEL_ABI_LAYOUT;
+    ASSERT_FALSE(layout.empty()) << "no ABI layout data at " << TARNEL_ABI_LAYOUT;
     declareAll();
     for (const Declared& d : declared) {
         auto it = layout.find(d.key);

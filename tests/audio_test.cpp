@@ -230,13 +230,14 @@ TEST(Audio, steady_processing_allocates_nothing_and_takes_only_the_queue_lock) {
     ev.value(2, 45);
     ev.value(4, -3);
     b.process.in_events = &ev.list;
-    allocations::Scope scope;
+    HeapScope scope;
     locks::Scope locked;
     for (int i = 0; i < 200; ++i) {
         sine(b, t, 48000);
         a.run(b);
     }
-    EXPECT_EQ(scope.count(), 0);
+    EXPECT_EQ(scope.allocated(), 0);
+    EXPECT_EQ(scope.released(), 0);
     EXPECT_EQ(locked.count(), 200);  // the editor queue's, once per block
 }
 

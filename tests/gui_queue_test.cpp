@@ -1,6 +1,9 @@
 // The editor's value and gesture callbacks and their report to the host.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "alloc_counter.h"
 #include "gui_queue.h"
 #include "params.h"
 #include "test_host.h"
@@ -102,4 +105,48 @@ TEST_F(QueueFixture, process_delivers_queued_events_while_inactive) {
     EXPECT_EQ(plugin->process(plugin, &block.process), CLAP_PROCESS_CONTINUE);
     ASSERT_EQ(out.records.size(), 3u);
     EXPECT_EQ(out.records[1].value, 50);
+}
+
+// Knob drags of the mix and the decay while the audio thread processes: the queue grows on
+// the editor's thread, and the process calls that hand its records over neither allocate
+// nor release memory, in either library.
+TEST(EditorQueueRealTime, dragging_knobs_while_processing_keeps_the_heap_off_the_audio_thread) {
+    for (const Edition* edition : {&CLASSIC_EDITION, &STUDIO_EDITION}) {
+        FakeHost host;
+        const clap_plugin_t* plugin = createInstance(&host.host, *edition);
+        Plugin& p = rec(plugin);
+        ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 256));
+        AudioBlock block(2, 2, 256);
+        OutputEvents out;
+        out.records.reserve(4096);  // the host's list itself allocates nothing while counting
+        block.process.out_events = &out.list;
+        for (uint32_t i = 0; i < 256; ++i) block.in32(0)[i] = block.in32(1)[i] = float(0.1 * std::sin(0.05 * i));
+        plugin->process(plugin, &block.process);  // the first call settles the engine in
+        long allocated = 0, released = 0, delivered = 0;
+        auto processCounted = [&] {
+            out.records.clear();
+            HeapScope heap;
+            plugin->process(plugin, &block.process);
+            allocated += heap.allocated();
+            released += heap.released();
+            delivered += long(out.records.size());
+        };
+        // Bursts that outgrow the queue's first storage, and single steps between blocks.
+        const int perBlock[] = {1, 2, 150, 1, 400, 3, 1, 120, 60, 1};
+        int step = 0;
+        for (const int param : {P_MIX, P_DECAY}) {
+            editorGesture(p, param, true);
+            for (const int n : perBlock) {
+                for (int k = 0; k < n; ++k, ++step)
+                    editorSetValue(p, param, param == P_MIX ? 10 + (step % 80) : 1.2 + 0.01 * (step % 200));
+                processCounted();
+            }
+            editorGesture(p, param, false);
+        }
+        processCounted();
+        EXPECT_EQ(delivered, long(step) + 4);  // every value, and a begin and an end per drag
+        EXPECT_EQ(allocated, 0) << edition->descriptor->name;
+        EXPECT_EQ(released, 0) << edition->descriptor->name;
+        plugin->destroy(plugin);
+    }
 }

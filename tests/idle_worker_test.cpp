@@ -227,7 +227,7 @@ TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch)
     while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < HANG_GUARD) std::this_thread::sleep_for(5ms);
     ASSERT_EQ(w.ready.load(), 1);
 
-    allocations::Scope allocated;
+    HeapScope heap;
     locks::Scope locked;
     long blocks = 0;
     do {
@@ -238,7 +238,8 @@ TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch)
         }
     } while ((e.busy() || e.activeDecay != 3.3) && blocks < 10000);
     EXPECT_EQ(e.activeDecay, 3.3);
-    EXPECT_EQ(allocated.count(), 0);
+    EXPECT_EQ(heap.allocated(), 0);
+    EXPECT_EQ(heap.released(), 0);
     EXPECT_EQ(locked.count(), blocks);  // the editor queue's, once per block
 }
 

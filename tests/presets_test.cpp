@@ -85,7 +85,7 @@ TEST(Presets, LoadingAPresetSetsThePlateAndKeepsMixAndOutput) {
         EXPECT_DOUBLE_EQ(inst.value(MIX), 77);
         EXPECT_DOUBLE_EQ(inst.value(OUTPUT), -4.5);
         // The plate is the preset's: its design, or the classic plate.
-        for (int id = PARAM_COUNT; id < STUDIO_PARAM_COUNT; ++id)
+        for (int id = PARAM_COUNT; id < ALL_PARAMS; ++id)
             EXPECT_DOUBLE_EQ(inst.value(clap_id(id)),
                              PRESETS[i].design ? PRESETS[i].design[id - PARAM_COUNT] : PD[id].def)
                 << PRESETS[i].key << " " << id;

@@ -225,10 +225,11 @@ TEST(SampleAccurate, events_every_sample_allocate_nothing_and_take_only_the_queu
             r.inst.plugin->process(r.inst.plugin, &b.process);
         };
         for (size_t k = 0; k < 20; ++k) block(k);
-        allocations::Scope scope;
+        HeapScope scope;
         locks::Scope locked;
         for (size_t k = 0; k < 200; ++k) block(k);
-        EXPECT_EQ(scope.count(), 0) << rate;
+        EXPECT_EQ(scope.allocated(), 0) << rate;
+        EXPECT_EQ(scope.released(), 0) << rate;
         EXPECT_EQ(locked.count(), 200) << rate;
         for (uint32_t i = 0; i < 256; ++i) ASSERT_TRUE(std::isfinite(b.out32(0)[i]));
     }

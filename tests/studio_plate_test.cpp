@@ -29,7 +29,7 @@ struct StudioPlate : ::testing::Test {
 // Every value at its default: the classic plate.
 std::vector<double> defaults() {
     std::vector<double> v;
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) v.push_back(PD[id].def);
+    for (int id = 0; id < ALL_PARAMS; ++id) v.push_back(PD[id].def);
     return v;
 }
 
@@ -57,7 +57,7 @@ TEST(PlateDesign, the_defaults_are_the_classic_plate_and_each_value_sets_its_fie
 }
 
 TEST_F(StudioPlate, the_plate_parameters_follow_the_five) {
-    ASSERT_EQ(params->count(inst.plugin), uint32_t(STUDIO_PARAM_COUNT));
+    ASSERT_EQ(params->count(inst.plugin), uint32_t(ALL_PARAMS));
     struct Row {
         clap_id id;
         const char* name;

@@ -29,8 +29,9 @@ void printInfo(PluginHost& host) {
         if (!params->get_info(p, i, &info)) continue;
         char text[256];
         params->value_to_text(p, info.id, info.default_value, text, sizeof text);
-        std::printf("  %2u  %-11s %-20s %g .. %g, default %s\n", info.id, i < NAMED_PARAMS ? PARAM_NAMES[i] : "",
-                    info.name, info.min_value, info.max_value, text);
+        const char* shortName = info.id < uint32_t(ALL_PARAMS) ? PD[info.id].shortName : "";
+        std::printf("  %2u  %-11s %-20s %g .. %g, default %s\n", info.id, shortName, info.name, info.min_value,
+                    info.max_value, text);
     }
 }
 
@@ -53,11 +54,11 @@ double resolve(PluginHost& host, const ParamChange& c, const std::string& option
     auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
     clap_param_info_t info;
     if (!params->get_info(host.plugin(), clap_id(c.id), &info))
-        throw UsageError(option + ": " + host.descriptor()->name + " has no parameter '" + PARAM_NAMES[c.id] + "'");
+        throw UsageError(option + ": " + host.descriptor()->name + " has no parameter '" + PD[c.id].shortName + "'");
     double v = c.value;
     if (!c.text.empty()) {
         v = info.flags & CLAP_PARAM_IS_ENUM ? namedStep(host, info, c.text) : NAN;
-        if (std::isnan(v)) throw UsageError(option + ": '" + c.text + "' is not a value of " + PARAM_NAMES[c.id]);
+        if (std::isnan(v)) throw UsageError(option + ": '" + c.text + "' is not a value of " + PD[c.id].shortName);
     }
     if (v < info.min_value || v > info.max_value) {
         char msg[200];
@@ -73,15 +74,14 @@ double resolve(PluginHost& host, const ParamChange& c, const std::string& option
 void applySettings(PluginHost& host, RenderOptions& o) {
     if (!o.stateIn.empty() && !host.loadState(readText(o.stateIn)))
         throw std::runtime_error(o.stateIn + " is not a state of this plug-in");
-    static const char* const NAMES[5] = {"--decay", "--bass", "--mix", "--predelay", "--output"};
-    for (int id = 0; id < 5; ++id) {
+    for (int id = 0; id < PARAM_COUNT; ++id) {
         if (!o.params[id]) continue;
-        host.setParam(clap_id(id), resolve(host, {0, id, *o.params[id], ""}, NAMES[id]));
+        host.setParam(clap_id(id), resolve(host, {0, id, *o.params[id], ""}, std::string("--") + PD[id].shortName));
     }
     for (const ParamChange& c : o.sets)
-        host.setParam(clap_id(c.id), resolve(host, c, std::string("--set ") + PARAM_NAMES[c.id]));
+        host.setParam(clap_id(c.id), resolve(host, c, std::string("--set ") + PD[c.id].shortName));
     for (ParamChange& c : o.changes) {
-        c.value = resolve(host, c, std::string("--at ") + PARAM_NAMES[c.id]);
+        c.value = resolve(host, c, std::string("--at ") + PD[c.id].shortName);
         c.text.clear();
     }
 }
@@ -89,8 +89,8 @@ void applySettings(PluginHost& host, RenderOptions& o) {
 // The plate's seventeen fields for the plug-in's values now (a plug-in without plate
 // parameters has the classic plate), one per line with 17 significant digits.
 void printPlate(PluginHost& host) {
-    double values[STUDIO_PARAM_COUNT];
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) {
+    double values[ALL_PARAMS];
+    for (int id = 0; id < ALL_PARAMS; ++id) {
         values[id] = PD[id].def;
         double v = 0;
         if (host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS)->get_value(host.plugin(), clap_id(id), &v)) values[id] = v;

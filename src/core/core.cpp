@@ -19,7 +19,7 @@ constexpr double TILT_DB_PER_PERCENT = 0.12;
 }  // namespace
 
 Core::Core() {
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) {
+    for (int id = 0; id < ALL_PARAMS; ++id) {
         values[id].store(PD[id].def);
         mods[id].store(0);
         designedFrom[id] = NAN;
@@ -49,15 +49,15 @@ namespace {
 
 // The values a plate is designed from: the plate's own with their modulation, and the
 // brightness as set (a modulated brightness is heard at once as a tilt of the wet output).
-void plateInputs(const Core& c, double v[STUDIO_PARAM_COUNT]) {
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) v[id] = id == P_DECAY || id >= PARAM_COUNT ? coreValue(c, id) : 0.0;
+void plateInputs(const Core& c, double v[ALL_PARAMS]) {
+    for (int id = 0; id < ALL_PARAMS; ++id) v[id] = PD[id].shapesResponse ? coreValue(c, id) : 0.0;
     v[P_BRIGHTNESS] = c.values[P_BRIGHTNESS].load();
 }
 
 }  // namespace
 
 tarnel::Plate corePlate(const Core& c) {
-    double v[STUDIO_PARAM_COUNT];
+    double v[ALL_PARAMS];
     plateInputs(c, v);
     return designedPlate(v);
 }
@@ -83,7 +83,7 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
         c.currentDecay.exchange(decay);
         c.offlineSeen = decay;
         c.offlinePlate = c.settingPlate = plate;
-        std::fill(c.designedFrom, c.designedFrom + STUDIO_PARAM_COUNT, NAN);
+        std::fill(c.designedFrom, c.designedFrom + ALL_PARAMS, NAN);
         c.offlineChangedAt = -OFFLINE_AT_REST;
         c.streamPos = c.cycleOrigin = 0;
         c.atOrigin = false;
@@ -190,10 +190,10 @@ float peak(const float* a, const float* b, uint32_t n) {
 void takeValues(Core& c, Worker& w) {
     c.setting = snapshot(c);
     c.quietSamples = 0;
-    double v[STUDIO_PARAM_COUNT];
+    double v[ALL_PARAMS];
     plateInputs(c, v);
-    if (std::equal(v, v + STUDIO_PARAM_COUNT, c.designedFrom)) return;  // mix, output, ... alone
-    std::copy(v, v + STUDIO_PARAM_COUNT, c.designedFrom);
+    if (std::equal(v, v + ALL_PARAMS, c.designedFrom)) return;  // mix, output, ... alone
+    std::copy(v, v + ALL_PARAMS, c.designedFrom);
     c.settingPlate = designedPlate(v);
     w.requestedPlate.store(c.settingPlate);  // picked up at the worker's next check
     w.requested.exchange(v[P_DECAY]);

@@ -19,10 +19,10 @@ struct Core {
     std::unique_ptr<tarnel::Reverb> engine;
     std::unique_ptr<Worker> worker;
     // Every parameter either edition has; Tarnel 9's plate values stay at their defaults.
-    std::atomic<double> values[STUDIO_PARAM_COUNT];
+    std::atomic<double> values[ALL_PARAMS];
     // The host's modulation of each value (an offset in the parameter's units, 0 when
     // none); the engine follows the sum, held in range. Set on the audio thread.
-    std::atomic<double> mods[STUDIO_PARAM_COUNT];
+    std::atomic<double> mods[ALL_PARAMS];
     std::atomic<bool> paramsChanged{true};
     std::atomic<bool> resetRequest{true};
     std::atomic<bool> active{false};
@@ -46,7 +46,7 @@ struct Core {
     tarnel::Plate settingPlate;  // audio thread: the plate the values described at the last snapshot
     // Audio thread: the decay and the plate's values settingPlate was designed from (NaN:
     // none yet); a snapshot designs the plate again only when they moved.
-    double designedFrom[STUDIO_PARAM_COUNT];
+    double designedFrom[ALL_PARAMS];
     std::atomic<double> currentDecay{2.0};
     std::atomic<bool> damperMoving{false};
 

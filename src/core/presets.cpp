@@ -65,14 +65,18 @@ const FactoryPreset* findPreset(const char* key) {
     return nullptr;
 }
 
-void applyPreset(Core& c, const FactoryPreset& preset, int paramCount) {
-    const struct {
-        int id;
-        double value;
-    } plate[] = {{P_DECAY, preset.decay}, {P_BASS, double(preset.bassCut)}, {P_PREDELAY, preset.preDelay}};
-    for (const auto& [id, value] : plate) c.values[id].exchange(clampToRow(id, value));
-    for (int id = PARAM_COUNT; id < paramCount; ++id)
-        c.values[id].exchange(clampToRow(id, preset.design ? preset.design[id - PARAM_COUNT] : PD[id].def));
+double presetValue(const FactoryPreset& preset, int id) {
+    switch (id) {
+        case P_DECAY: return preset.decay;
+        case P_BASS: return preset.bassCut;
+        case P_PREDELAY: return preset.preDelay;
+        default: return id >= PARAM_COUNT && preset.design ? preset.design[id - PARAM_COUNT] : PD[id].def;
+    }
+}
+
+void applyPreset(Core& c, const FactoryPreset& preset, const ParamSet& params) {
+    for (int id = 0; id < params.count; ++id)
+        if (PD[id].setByPresets) c.values[id].exchange(clampToRow(id, presetValue(preset, id)));
     c.paramsChanged.exchange(true);
     coreRequestResponse(c);
 }

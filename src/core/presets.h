@@ -16,7 +16,7 @@ struct FactoryPreset {
     const double* design;
 };
 
-inline constexpr int DESIGN_VALUES = STUDIO_PARAM_COUNT - PARAM_COUNT;
+inline constexpr int DESIGN_VALUES = ALL_PARAMS - PARAM_COUNT;
 
 // The classic plate's presets come first (every edition has them), then the designed
 // plates (Studio's).
@@ -24,12 +24,16 @@ inline constexpr int CLASSIC_PRESET_COUNT = 8;
 inline constexpr int PRESET_COUNT = 14;
 extern const FactoryPreset PRESETS[PRESET_COUNT];
 
+// The value a preset gives parameter `id` (one that presets set): its decay, bass cut and
+// pre-delay, its plate's design, or the classic plate's value where it has no design.
+double presetValue(const FactoryPreset& preset, int id);
+
 // The preset with this load key, or nullptr.
 const FactoryPreset* findPreset(const char* key);
 
 struct Core;
 // [main-thread] Sets the preset's values as an edit would: decay, bass cut and pre-delay,
-// and the plate's design up to id `paramCount` - 1 (the classic plate for a preset
+// and the plate's design where the edition's `params` have it (the classic plate for a preset
 // without one). The response goes to the worker like any other change. Mix and output
 // are left alone.
-void applyPreset(Core& c, const FactoryPreset& preset, int paramCount = PARAM_COUNT);
+void applyPreset(Core& c, const FactoryPreset& preset, const ParamSet& params = CLASSIC_PARAMS);

@@ -26,7 +26,7 @@ bool valueActionEnabled(int action) {
 }
 
 bool valueAction(int action, int id, double current, double& out) {
-    if (id < 0 || id >= STUDIO_PARAM_COUNT) return false;
+    if (id < 0 || id >= ALL_PARAMS) return false;
     switch (action) {
         case RESET_TO_DEFAULT: out = PD[id].def; return true;
         case COPY_VALUE:

@@ -38,30 +38,27 @@ void framedBox(cairo_t* cr, double x, double y, double w, double h, int shade) {
     cairo_stroke(cr);
 }
 
-bool isKnob(int param) { return param == 0 || (param >= 2 && param <= 4); }
-bool isPlateKnob(int param) { return param == 8 || param == 9 || param == 16; }
-
-double normOf(int param, double v) { return clamp01(isKnob(param) ? normFromValue(param, v) : plateNorm(param, v)); }
-double valueAt(int param, double n) { return isKnob(param) ? valueFromNorm(param, n) : plateValue(param, n); }
+double normOf(int param, double v) { return clamp01(PD[param].taper->norm(v)); }
+double valueAt(int param, double n) { return PD[param].taper->value(n); }
 
 }  // namespace
 
 int Gui::paramOfControl(int control) {
     if (control >= 0 && control < 4) return KPARAM[control];
-    if (control == SWITCH) return 1;
+    if (control == SWITCH) return P_BASS;
     if (control >= PLATE_KNOB0 && control < PLATE_KNOB0 + 3) return PKNOB_PARAM[control - PLATE_KNOB0];
-    if (control >= MATERIAL0 && control < MATERIAL0 + 4) return 5;
+    if (control >= MATERIAL0 && control < MATERIAL0 + 4) return P_MATERIAL;
     return -1;
 }
 
 void Gui::stepControl(int param, double steps) {
-    if (param == 1 || param == 5) {  // four positions: a step is one of them, whatever its size
+    if (PD[param].valueNames) {  // a few positions: a step is one of them, whatever its size
         const long now = std::lround(getValue(param));
-        const long next = std::clamp<long>(now + (steps > 0 ? 1 : -1), 0, 3);
+        const long next = std::clamp<long>(now + (steps > 0 ? 1 : -1), 0, PD[param].valueCount - 1);
         setValue(param, double(next));
         return;
     }
-    if (!isKnob(param) && !isPlateKnob(param)) return;
+    if (!PD[param].taper) return;  // not a knob
     const double current = getValue(param);
     double n = clamp01(normOf(param, current) + WHEEL_STEP * steps);
     double v = valueAt(param, n);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double DOUBLE_CLICK = 0.35;  // seconds of X server time
 constexpr double DRAG_RANGE = 250;     // panel units for the whole range
-const double DEFAULTS[5] = {2.0, 0.0, 30.0, 0.0, 0.0};
 
 double clamp01(double n) { return n < 0 ? 0 : n > 1 ? 1 : n; }
 
@@ -72,7 +71,7 @@ bool Gui::press(const XButtonEvent& ev) {
             if (fine)
                 openTextField(param);
             else
-                setValue(param, DEFAULTS[param]);
+                setValue(param, PD[param].def);
         } else {
             dragKnob = hit;
             dragParam = param;

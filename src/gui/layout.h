@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "param_table.h"
+
 namespace tarnelgui {
 
 inline constexpr double PANEL_W = 2000, PANEL_H = 240;  // panel units
@@ -13,33 +15,17 @@ inline constexpr double HEIGHT_PER_2000 = 856.6666666666666;
 
 // Knobs: centre x, centre y, radius (panel units), and the parameter each one sets.
 inline constexpr double TLKNOB[4][3] = {{760, 128, 36}, {1310, 128, 30}, {1450, 128, 30}, {1590, 128, 30}};
-inline constexpr int KPARAM[4] = {0, 2, 3, 4};
+inline constexpr int KPARAM[4] = {P_DECAY, P_MIX, P_PREDELAY, P_OUTPUT};
 
 inline constexpr double SWITCH_X = 1000, SWITCH_Y = 128;
 inline constexpr double METER_X = 520, METER_Y = 150;
 inline constexpr double LAMP_X = 860, LAMP_Y = 70;
 
-inline double roundAway(double x) { return std::round(x); }
-
-// Knob position 0..1 from a parameter value (not clamped).
-inline double normFromValue(int param, double v) {
-    switch (param) {
-        case 0: return (v - 1) / 2.8;
-        case 2: return v / 100;
-        case 3: return v > 0 ? std::sqrt(v / 200) : 0.0;
-        default: return (v + 24) / 48;
-    }
-}
+// Knob position 0..1 from a parameter value (not clamped), by the parameter's taper.
+inline double normFromValue(int param, double v) { return PD[param].taper->norm(v); }
 
 // Parameter value from a knob position, rounded to the knob's step.
-inline double valueFromNorm(int param, double n) {
-    switch (param) {
-        case 0: return roundAway((n * 2.8 + 1) * 100) / 100;
-        case 2: return roundAway(n * 1000) / 10;
-        case 3: return roundAway(n * (200 * n));
-        default: return roundAway((n * 48 - 24) * 2) * 0.5;
-    }
-}
+inline double valueFromNorm(int param, double n) { return PD[param].taper->value(n); }
 
 // The top line of the graph band (graph units): the version text from VERSION_X, the
 // status line ending at STATUS_END, the amber readout centred on READOUT_X between them.

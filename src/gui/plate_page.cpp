@@ -162,7 +162,7 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     for (int i = 0; i < 3; ++i) {
         const double cx = PKNOB[i][0], cy = PKNOB[i][1], r = PKNOB[i][2];
         const int param = PKNOB_PARAM[i];
-        const double n = clampTo(plateNorm(param, getValue(param)), 0, 1);
+        const double n = clampTo(normFromValue(param, getValue(param)), 0, 1);
         const double a0 = 135 * M_PI / 180, a1 = a0 + n * 270 * M_PI / 180;
         rgb(cr, 14, 14, 14);
         cairo_new_path(cr);
@@ -183,7 +183,7 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
         cairo_move_to(cr, cx + 0.2 * r * std::cos(a1), cy + 0.2 * r * std::sin(a1));
         cairo_line_to(cr, cx + 0.9 * r * std::cos(a1), cy + 0.9 * r * std::sin(a1));
         cairo_stroke(cr);
-        auto angle = [param](double v) { return (135 + clampTo(plateNorm(param, v), 0, 1) * 270) * M_PI / 180; };
+        auto angle = [param](double v) { return (135 + clampTo(normFromValue(param, v), 0, 1) * 270) * M_PI / 180; };
         drawMarks(cr, param, cx, cy, r + 10, a1, angle);
         if (hover == PLATE_KNOB0 + i || dragKnob == PLATE_KNOB0 + i) {
             rgb(cr, 255, 255, 255);
@@ -195,23 +195,22 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
         rgb(cr, 225, 225, 220);
         label(cr, KNOB_NAMES[i], cx, cy + r + 44, 20, 0.5, true);
         const double v = getValue(param);
-        if (param == 8)
-            tarnel::printC(buf, sizeof buf, "%.3f mm", v);
-        else if (param == 9)
-            tarnel::printC(buf, sizeof buf, "%.0f N/m%s", v, plate.tension < v ? " (held)" : "");
-        else
-            tarnel::printC(buf, sizeof buf, "%.0f %%", v);
+        // The value in the table's own format; the brightness as a bare percentage.
+        const char* format = PD[param].text == TextKind::Format ? PD[param].format : "%.0f %%";
+        const int shown = tarnel::printC(buf, sizeof buf, format, v);
+        if (param == P_TENSION && plate.tension < v && shown > 0 && size_t(shown) < sizeof buf)
+            tarnel::printC(buf + shown, sizeof buf - size_t(shown), " (held)");
         label(cr, buf, cx, cy + r + 74, 20, 0.5);
     }
 
     // What the plate gives: its modes, and its decay now at three frequencies.
     rgb(cr, 225, 225, 220);
     label(cr, plateFacts().c_str(), 1290, 560, 21, 0);
-    const tarnel::loss::PlateDecays d = tarnel::loss::plateDecays(plate, getValue(0));
+    const tarnel::loss::PlateDecays d = tarnel::loss::plateDecays(plate, getValue(P_DECAY));
     tarnel::printC(buf, sizeof buf, "DECAY %.2f s AT 125 Hz \u00b7 %.2f s AT 500 Hz \u00b7 %.2f s AT 4 kHz", d.t125,
                    d.t500, d.t4k);
     label(cr, buf, 1290, 600, 21, 0);
-    if (d.t500 < getValue(0) - 0.005) {
+    if (d.t500 < getValue(P_DECAY) - 0.005) {
         rgb(cr, 208, 154, 16);
         label(cr, "THE PLATE'S OWN LOSSES ALLOW NO LONGER DECAY", 1290, 640, 19, 0);
     }
@@ -271,12 +270,12 @@ bool Gui::platePress(const XButtonEvent& ev, double, double, int hit) {
             if (fine)
                 openTextField(param);
             else
-                setValue(param, plateDefault(param));
+                setValue(param, PD[param].def);
         } else {
             dragKnob = hit;
             dragParam = param;
             dragY = ev.y;
-            dragNorm = clampTo(plateNorm(param, getValue(param)), 0, 1);
+            dragNorm = clampTo(normFromValue(param, getValue(param)), 0, 1);
             if (gesture) gesture(param, true);
         }
         lastClickTime = t;
@@ -300,7 +299,7 @@ bool Gui::platePress(const XButtonEvent& ev, double, double, int hit) {
 bool Gui::plateMotion(const XMotionEvent& ev, double px, double py) {
     const double s = width / PANEL_W;
     if (dragKnob >= PLATE_KNOB0 && dragKnob < PLATE_KNOB0 + 3) {
-        setValue(dragParam, plateValue(dragParam, dragTo(ev, s)));
+        setValue(dragParam, valueFromNorm(dragParam, dragTo(ev, s)));
         return true;
     }
     if (dragKnob >= MARK_DRIVER && dragKnob <= MARK_RIGHT) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "param_table.h"
+
 namespace tarnelgui {
 
 // The tabs that switch the views, top right, in both views.
@@ -18,7 +20,7 @@ inline constexpr double PLATE_X0 = 70, PLATE_Y0 = 100, UNITS_PER_M = 360;
 
 // The three knobs: thickness, tension, brightness (centre x, centre y, radius).
 inline constexpr double PKNOB[3][3] = {{1380, 360, 50}, {1600, 360, 50}, {1820, 360, 50}};
-inline constexpr int PKNOB_PARAM[3] = {8, 9, 16};
+inline constexpr int PKNOB_PARAM[3] = {P_THICKNESS, P_TENSION, P_BRIGHTNESS};
 
 // The material buttons: a row of four.
 inline constexpr double MAT_X0 = 1290, MAT_W = 164, MAT_GAP = 8, MAT_Y0 = 150, MAT_Y1 = 200;
@@ -36,9 +38,6 @@ enum PlateControl {
     MATERIAL0 = 90,    // + 0 .. 3
 };
 
-// A plate knob's default (double-click).
-inline double plateDefault(int param) { return param == 8 ? 0.5 : param == 9 ? 700 : 50; }
-
 // A count to three significant figures.
 inline double threeFigures(double v) {
     if (!(v >= 1)) return v;
@@ -46,26 +45,5 @@ inline double threeFigures(double v) {
     return std::round(v / step) * step;
 }
 
-// A plate knob's position 0..1 from its value, and the value from a position, rounded to
-// the knob's step (thickness to three figures on a logarithmic scale, tension to 10 N/m,
-// brightness to 1 %).
-inline double plateNorm(int param, double v) {
-    switch (param) {
-        case 8: return v > 0 ? std::log(v / 0.015) / std::log(2 / 0.015) : 0.0;
-        case 9: return v / 5000;
-        default: return v / 100;
-    }
-}
-inline double plateValue(int param, double n) {
-    switch (param) {
-        case 8: {
-            const double v = 0.015 * std::pow(2 / 0.015, n);
-            const double step = std::pow(10.0, std::floor(std::log10(v)) - 2);
-            return std::round(v / step) * step;
-        }
-        case 9: return std::round(n * 500) * 10;
-        default: return std::round(n * 100);
-    }
-}
 
 }  // namespace tarnelgui

@@ -585,7 +585,7 @@ TEST_F(StudioXHost, parameter_indications_colour_the_rings) {
     EXPECT_EQ(p.gui->indication(P_MIX), 0u);
     EXT_PARAM_INDICATION.set_mapping(plugin, 99, true, &red, nullptr, nullptr);
     EXT_PARAM_INDICATION.set_automation(plugin, 17, 2, &red);
-    for (int i = 0; i < STUDIO_PARAM_COUNT; ++i) EXPECT_EQ(p.gui->indication(i), 0u) << i;
+    for (int i = 0; i < ALL_PARAMS; ++i) EXPECT_EQ(p.gui->indication(i), 0u) << i;
 }
 
 // Two editors open in one process, redrawing frame after frame: the heap in use stays

@@ -242,7 +242,7 @@ TEST(Lv2, a_decay_change_on_the_port_crossfades_and_run_never_allocates_or_locks
     bool damper = false;
     long blocks = 0;
     {
-        allocations::Scope allocated;
+        HeapScope heap;
         locks::Scope locked;
         // The worker synthesises meanwhile, however long the machine lets it take (the
         // guard only ends a hang); the plate's decay moves through the crossfade.
@@ -256,7 +256,8 @@ TEST(Lv2, a_decay_change_on_the_port_crossfades_and_run_never_allocates_or_locks
             damper |= p.control[PORT_DAMPER] > 0.5f;
             std::this_thread::yield();
         }
-        EXPECT_EQ(allocated.count(), 0);
+        EXPECT_EQ(heap.allocated(), 0);
+        EXPECT_EQ(heap.released(), 0);
         EXPECT_EQ(locked.count(), 0);
     }
     EXPECT_FLOAT_EQ(p.control[PORT_PLATE_DECAY], 3.1f);
@@ -351,8 +352,8 @@ TEST(Lv2, the_mono_in_edition_is_listed_beside_the_stereo_one_and_sounds_as_clap
 // Studio's LV2 edition with a designed plate sounds as Studio's CLAP plug-in at the same
 // values, sample for sample; its description lists the plate's ports after the others.
 TEST(Lv2, the_studio_edition_designs_its_plate_as_the_clap_studio_plugin_does) {
-    double values[STUDIO_PARAM_COUNT];
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) values[id] = PD[id].def;
+    double values[ALL_PARAMS];
+    for (int id = 0; id < ALL_PARAMS; ++id) values[id] = PD[id].def;
     // Values a float port holds exactly.
     const std::pair<int, double> design[] = {{P_DECAY, 2.5},  {P_MIX, 60},      {P_MATERIAL, 2}, {P_LENGTH, 1.25},
                                              {P_WIDTH, 0.75}, {P_THICKNESS, 1}, {P_LEFT_X, 0.25}, {P_BRIGHTNESS, 70}};
@@ -363,7 +364,7 @@ TEST(Lv2, the_studio_edition_designs_its_plate_as_the_clap_studio_plugin_does) {
     testhost::FakeHost host;
     testhost::Instance inst(lib, host);
     testhost::InputEvents ev;
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) ev.value(clap_id(id), values[id]);
+    for (int id = 0; id < ALL_PARAMS; ++id) ev.value(clap_id(id), values[id]);
     inst.params()->flush(inst.plugin, &ev.list, nullptr);
     ASSERT_TRUE(inst.plugin->activate(inst.plugin, 48000, 1, 256));
     inst.plugin->start_processing(inst.plugin);
@@ -374,7 +375,7 @@ TEST(Lv2, the_studio_edition_designs_its_plate_as_the_clap_studio_plugin_does) {
     const LilvPort* thickness = lilv_plugin_get_port_by_index(w.plugin, paramPort(P_THICKNESS));
     EXPECT_EQ(str(lilv_port_get_symbol(w.plugin, thickness)), "thickness");
     Plugin p(w, 48000, 256, STUDIO_STEREO_IN);
-    for (int id = 0; id < STUDIO_PARAM_COUNT; ++id) p.control[paramPort(id)] = float(values[id]);
+    for (int id = 0; id < ALL_PARAMS; ++id) p.control[paramPort(id)] = float(values[id]);
     p.activate();
 
     Output clap, lv2;

@@ -143,8 +143,8 @@ TEST(Lv2Presets, the_studio_editions_list_every_preset_with_its_plate) {
             ASSERT_EQ(v.size(), size_t(3 + DESIGN_VALUES)) << p.name;
             EXPECT_EQ(v.at("decay"), float(p.decay)) << p.name;
             for (int k = 0; k < DESIGN_VALUES; ++k)
-                EXPECT_EQ(v.at(PLATE_PORT_SYMBOLS[k]), float(p.design ? p.design[k] : PD[PARAM_COUNT + k].def))
-                    << p.name << " " << PLATE_PORT_SYMBOLS[k];
+                EXPECT_EQ(v.at(PD[PARAM_COUNT + k].symbol), float(p.design ? p.design[k] : PD[PARAM_COUNT + k].def))
+                    << p.name << " " << PD[PARAM_COUNT + k].symbol;
         }
     }
 }

@@ -39,8 +39,6 @@ const char USAGE[] =
 
 namespace {
 
-const char* const PARAM_OPTIONS[5] = {"--decay", "--bass", "--mix", "--predelay", "--output"};
-
 double number(const std::string& option, const char* text) {
     char* end = nullptr;
     const double v = std::strtod(text, &end);
@@ -55,9 +53,7 @@ ParamChange change(const std::string& option, double seconds, const std::string&
     c.seconds = seconds;
     const size_t eq = what.find('=');
     const std::string name = what.substr(0, eq);
-    c.id = -1;
-    for (int id = 0; id < NAMED_PARAMS; ++id)
-        if (name == PARAM_NAMES[id]) c.id = id;
+    c.id = paramByShortName(name.c_str());
     if (eq == std::string::npos || c.id < 0)
         throw UsageError(option + ": '" + what + "' is not NAME=VALUE with a NAME that --info lists");
     const char* text = what.c_str() + eq + 1;
@@ -74,10 +70,6 @@ ParamChange change(const std::string& option, double seconds, const std::string&
 
 }  // namespace
 
-const char* const PARAM_NAMES[NAMED_PARAMS] = {
-    "decay",    "bass",     "mix",    "predelay", "output",  "material", "length",  "width",     "thickness",
-    "tension",  "driver-x", "driver-y", "left-x", "left-y",  "right-x",  "right-y", "brightness"};
-
 RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlugin) {
     RenderOptions o;
     o.plugin = defaultPlugin;
@@ -90,8 +82,8 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
             return argv[++i];
         };
         bool known = false;
-        for (int id = 0; id < 5; ++id)
-            if (a == PARAM_OPTIONS[id]) {
+        for (int id = 0; id < PARAM_COUNT; ++id)
+            if (a == std::string("--") + PD[id].shortName) {
                 o.params[id] = number(a, value());
                 known = true;
             }

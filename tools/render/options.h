@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-// Every parameter's short name on the command line, by id: Tarnel 9 has the first five,
-// Studio all of them.
-inline constexpr int NAMED_PARAMS = 17;
-extern const char* const PARAM_NAMES[NAMED_PARAMS];
+#include "param_table.h"
+
+// Parameters are named on the command line by their short names in the parameter table
+// (`--info` lists them); Tarnel 9's five also have options of their own, "--" and the name.
 
 // A parameter change at a moment of the render: `--at 2.5 decay=1.2`, or from the start:
 // `--set material=brass`. A value that is not a number is the parameter's own text,
@@ -30,7 +30,7 @@ struct RenderOptions {
     std::string stateIn, stateOut;
     std::string snapshot;  // draw the editor into this PNG instead of rendering audio
     bool plateView = false;  // ... Studio's plate view
-    std::optional<double> params[5];  // by parameter id: decay, bass, mix, predelay, output
+    std::optional<double> params[PARAM_COUNT];  // --decay, --bass, ...: Tarnel 9's, by id
     std::vector<ParamChange> sets;     // --set, in the order given, after the options above
     std::vector<ParamChange> changes;  // in the order given
     double rate = 48000;  // the default input's and the impulse response's rate

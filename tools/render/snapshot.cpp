@@ -11,17 +11,18 @@
 
 void writeSnapshot(PluginHost& host, const std::string& path, bool plateView) {
     // Every value the plug-in has; a plug-in without plate parameters has the classic plate.
-    double values[STUDIO_PARAM_COUNT];
+    double values[ALL_PARAMS];
     auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
     const int count = int(params->count(host.plugin()));
-    for (int i = 0; i < STUDIO_PARAM_COUNT; ++i) values[i] = i < count ? host.param(clap_id(i)) : PD[i].def;
+    for (int i = 0; i < ALL_PARAMS; ++i) values[i] = i < count ? host.param(clap_id(i)) : PD[i].def;
     tarnelgui::Gui g;
     g.getValue = [&values](int i) { return values[i]; };
     g.plate = designedPlate(values);
-    g.platePage = count > PARAM_COUNT;
+    g.platePage = false;  // a plug-in that offers the plate's design shows its plate view
+    for (int i = 0; i < count && i < ALL_PARAMS; ++i) g.platePage |= PD[i].group == ParamGroup::Plate;
     if (plateView && !g.platePage) throw std::runtime_error(std::string(host.descriptor()->name) + " has no plate view");
     g.view = plateView ? 1 : 0;
-    g.needleDecay = g.plateDecay = tarnel::loss::plateDecays(g.plate, values[0]).t500;
+    g.needleDecay = g.plateDecay = tarnel::loss::plateDecays(g.plate, values[P_DECAY]).t500;
     g.width = 1400;
     g.height = int(std::lround(1400 * tarnelgui::HEIGHT_PER_2000 / 2000));
     g.loadPanel();

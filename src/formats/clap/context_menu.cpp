@@ -7,7 +7,7 @@
 namespace {
 
 bool paramTarget(const Plugin& p, const clap_context_menu_target_t* target) {
-    return target && target->kind == CLAP_CONTEXT_MENU_TARGET_KIND_PARAM && target->id < uint32_t(p.edition->paramCount);
+    return target && target->kind == CLAP_CONTEXT_MENU_TARGET_KIND_PARAM && target->id < uint32_t(p.edition->params.count);
 }
 
 // [main-thread]
@@ -26,7 +26,7 @@ bool cm_populate(const clap_plugin_t* plugin, const clap_context_menu_target_t* 
 }  // namespace
 
 bool performValueAction(Plugin& p, clap_id id, int action) {
-    if (id >= uint32_t(p.edition->paramCount)) return false;
+    if (id >= uint32_t(p.edition->params.count)) return false;
     double v = 0;
     if (!valueAction(action, int(id), p.values[id].load(), v)) return action == COPY_VALUE;
     // As the editor sets a value: stored at once, and reported to the host in a gesture.

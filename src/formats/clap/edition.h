@@ -9,6 +9,7 @@
 
 #include "abi/clap_abi.h"
 #include "gui.h"
+#include "param_table.h"
 
 struct ExtensionEntry {
     const char* id;
@@ -17,7 +18,7 @@ struct ExtensionEntry {
 
 struct Edition {
     const clap_plugin_descriptor_t* descriptor;
-    int paramCount;  // the parameters it offers: the first of the parameter table
+    ParamSet params;  // the parameters it offers
     const ExtensionEntry* extensions;  // what get_extension answers, by id
     size_t extensionCount;
     bool presetDiscovery;   // the entry also hands out the preset-discovery factory

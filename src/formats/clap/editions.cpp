@@ -61,14 +61,14 @@ constexpr size_t STUDIO_EXTENSIONS = sizeof EXTENSIONS / sizeof EXTENSIONS[0];
 }  // namespace
 
 const Edition CLASSIC_EDITION = {
-    &CLASSIC_DESC, PARAM_COUNT, EXTENSIONS, CLASSIC_EXTENSIONS,
+    &CLASSIC_DESC, CLASSIC_PARAMS, EXTENSIONS, CLASSIC_EXTENSIONS,
     /*presetDiscovery*/ false, /*decayTextAsShown*/ false, /*textRefusesNaN*/ false, /*textToValueInRange*/ false,
     /*dashesBeforeActivation*/ false, /*sampleAccurate*/ false, /*finerEditorInput*/ false,
     tarnelgui::FIXED_SIZE,
 };
 
 const Edition STUDIO_EDITION = {
-    &STUDIO_DESC, STUDIO_PARAM_COUNT, EXTENSIONS, STUDIO_EXTENSIONS,
+    &STUDIO_DESC, STUDIO_PARAMS, EXTENSIONS, STUDIO_EXTENSIONS,
     /*presetDiscovery*/ true, /*decayTextAsShown*/ true, /*textRefusesNaN*/ true, /*textToValueInRange*/ true,
     /*dashesBeforeActivation*/ true, /*sampleAccurate*/ true, /*finerEditorInput*/ true,
     tarnelgui::FOLLOWS_HOST,

@@ -41,7 +41,7 @@ void bindCallables(Plugin& p, Gui& g) {
     g.studioInput = true;
     g.getModulated = [inst](int i) { return coreValue(*inst, i); };
     g.indication = [inst](int i) {
-        return uint32_t(i) < uint32_t(STUDIO_PARAM_COUNT)
+        return uint32_t(i) < uint32_t(ALL_PARAMS)
                    ? (inst->mappingColour[i] ? inst->mappingColour[i] : inst->automationColour[i])
                    : 0u;
     };
@@ -91,7 +91,7 @@ bool g_create(const clap_plugin_t* plugin, const char* api, bool floating) {
         if (!p.gui) {
             p.gui = new Gui;
             p.gui->sizing = p.edition->editorSizing;
-            p.gui->platePage = p.edition->paramCount > PARAM_COUNT;  // Studio designs its plate
+            p.gui->platePage = p.edition->params.designsPlate;  // Studio designs its plate
             p.gui->plate = corePlate(p);
             bindCallables(p, *p.gui);
             p.gui->needleDecay = p.gui->plateDecay = p.currentDecay.load();

@@ -1,11 +1,43 @@
 #include "gui_queue.h"
 
+#include <algorithm>
+
 #include "host.h"
 #include "params.h"
 
 namespace {
 
-// [queueMutex held] Queues one step of the editor's framing for the host.
+// The most records one editor callback queues: begin, value, end.
+constexpr size_t UNIT = 3;
+// Room for a few hundred records from the start: a knob drag rarely needs more before the
+// next process call or flush hands them over.
+constexpr size_t FIRST_CAPACITY = 256;
+
+// [main-thread] Takes queueMutex with room in guiEvents for `room` more records. The
+// audio thread only ever empties the queue, keeping its storage; growing it happens here,
+// with the new storage allocated and the old one released outside the lock, so the audio
+// thread never waits behind the allocator.
+std::unique_lock<std::mutex> lockWithRoom(Plugin& p, size_t room) {
+    std::unique_lock<std::mutex> lock(p.queueMutex);
+    while (p.guiEvents.capacity() - p.guiEvents.size() < room) {
+        const size_t want = std::max(FIRST_CAPACITY, 2 * (p.guiEvents.size() + room));
+        lock.unlock();
+        {
+            std::vector<Plugin::GuiEv> spare;
+            spare.reserve(want);
+            std::lock_guard<std::mutex> swapping(p.queueMutex);
+            if (spare.capacity() - p.guiEvents.size() >= room) {
+                spare.assign(p.guiEvents.begin(), p.guiEvents.end());
+                p.guiEvents.swap(spare);  // guiEvents owns the larger storage, spare the old one
+            }
+        }  // the old storage is released here, outside the lock
+        lock.lock();
+    }
+    return lock;
+}
+
+// [queueMutex held, room for the records reserved] Queues one step of the editor's
+// framing for the host.
 auto queueTo(Plugin& p, double v) {
     return [&p, v](int32_t id, tarnelgui::Edit e) {
         const int32_t kind = e == tarnelgui::Edit::Value ? GUI_VALUE : e == tarnelgui::Edit::Begin ? GUI_BEGIN : GUI_END;
@@ -20,18 +52,18 @@ void editorSetValue(Plugin& p, int32_t id, double value) {
     if (v == p.values[id].load()) return;
     p.values[id].exchange(v);
     p.paramsChanged.exchange(true);
-    if (id == P_DECAY || id >= PARAM_COUNT) coreRequestResponse(p);  // a new response to make
+    if (PD[id].shapesResponse) coreRequestResponse(p);  // a new response to make
     {
-        std::lock_guard<std::mutex> lock(p.queueMutex);
+        const auto lock = lockWithRoom(p, UNIT);
         p.gestures.value(id, queueTo(p, v));
     }
     requestFlush(p);
 }
 
 void editorGesture(Plugin& p, int32_t id, bool begin) {
-    if (uint32_t(id) >= uint32_t(p.edition->paramCount)) return;
+    if (uint32_t(id) >= uint32_t(p.edition->params.count)) return;
     {
-        std::lock_guard<std::mutex> lock(p.queueMutex);
+        const auto lock = lockWithRoom(p, UNIT);
         if (!p.gestures.gesture(id, begin, queueTo(p, 0))) return;
     }
     requestFlush(p);
@@ -39,7 +71,7 @@ void editorGesture(Plugin& p, int32_t id, bool begin) {
 
 void editorClosed(Plugin& p) {
     {
-        std::lock_guard<std::mutex> lock(p.queueMutex);
+        const auto lock = lockWithRoom(p, UNIT);
         if (!p.gestures.close(queueTo(p, 0))) return;
     }
     requestFlush(p);
@@ -47,9 +79,15 @@ void editorClosed(Plugin& p) {
 
 void emit_gui(Plugin& p, const clap_output_events_t* out) {
     std::lock_guard<std::mutex> lock(p.queueMutex);
-    while (!p.guiEvents.empty()) {
-        const Plugin::GuiEv ev = p.guiEvents.front();
-        p.guiEvents.pop_front();
+    // Records leave from the front in order; those handed over are removed even when a
+    // push throws, and removing them keeps the storage (no release on the audio thread).
+    struct Handed {
+        std::vector<Plugin::GuiEv>& queue;
+        size_t count = 0;
+        ~Handed() { queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(count)); }
+    } handed{p.guiEvents};
+    while (handed.count < p.guiEvents.size()) {
+        const Plugin::GuiEv ev = p.guiEvents[handed.count++];
         if (!out) continue;
         if (ev.kind == GUI_VALUE) {
             clap_event_param_value_t e{};

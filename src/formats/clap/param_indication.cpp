@@ -10,7 +10,7 @@ uint32_t argb(const clap_color_t* c) {
     return v ? v : 0xff000000u;  // transparent black still marks the control
 }
 
-bool known(const Plugin& p, clap_id id) { return id < uint32_t(p.edition->paramCount); }
+bool known(const Plugin& p, clap_id id) { return id < uint32_t(p.edition->params.count); }
 
 // [main-thread]
 void pi_set_mapping(const clap_plugin_t* plugin, clap_id id, bool has_mapping, const clap_color_t* color, const char*,

@@ -16,13 +16,13 @@ void apply_event(Plugin& p, const clap_event_header_t* h) {
     if (!h || h->space_id != CLAP_CORE_EVENT_SPACE_ID) return;
     if (h->type == CLAP_EVENT_PARAM_VALUE) {
         const auto* ev = reinterpret_cast<const clap_event_param_value_t*>(h);
-        if (ev->param_id >= uint32_t(p.edition->paramCount)) return;
+        if (ev->param_id >= uint32_t(p.edition->params.count)) return;
         if (!(std::fabs(ev->value) <= DBL_MAX)) return;
         p.values[ev->param_id].exchange(clampToRow(ev->param_id, ev->value));
         p.paramsChanged.exchange(true);
     } else if (h->type == CLAP_EVENT_PARAM_MOD && p.edition->sampleAccurate) {
         const auto* ev = reinterpret_cast<const clap_event_param_mod_t*>(h);
-        if (ev->param_id >= uint32_t(p.edition->paramCount)) return;
+        if (ev->param_id >= uint32_t(p.edition->params.count)) return;
         if (!(std::fabs(ev->amount) <= DBL_MAX)) return;
         // Beyond the range's span an offset means no more than the span.
         const double span = PD[ev->param_id].max - PD[ev->param_id].min;
@@ -40,15 +40,15 @@ void apply_events(Plugin& p, const clap_input_events_t* in) {
 namespace {
 
 // Whether a parameter id is one the instance's edition has.
-bool known(const clap_plugin_t* plugin, uint32_t id) { return id < uint32_t(rec(plugin).edition->paramCount); }
+bool known(const clap_plugin_t* plugin, uint32_t id) { return id < uint32_t(rec(plugin).edition->params.count); }
 
 // [main-thread]
-uint32_t par_count(const clap_plugin_t* plugin) { return uint32_t(rec(plugin).edition->paramCount); }
+uint32_t par_count(const clap_plugin_t* plugin) { return uint32_t(rec(plugin).edition->params.count); }
 
 // [main-thread]
 bool par_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info) {
     if (!known(plugin, index)) return false;
-    const ParamDef& row = PD[index];
+    const ParamSpec& row = PD[index];
     std::memset(info, 0, sizeof *info);
     info->id = index;
     info->cookie = nullptr;
@@ -56,7 +56,7 @@ bool par_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* in
                                  : CLAP_PARAM_IS_AUTOMATABLE;
     if (rec(plugin).edition->sampleAccurate) info->flags |= CLAP_PARAM_IS_MODULATABLE;
     std::snprintf(info->name, sizeof info->name, "%s", row.name);
-    std::snprintf(info->module, sizeof info->module, "%s", index < PARAM_COUNT ? "Tarnel 9" : "Tarnel 9/Plate");
+    std::snprintf(info->module, sizeof info->module, "%s", row.group == ParamGroup::Reverb ? "Tarnel 9" : "Tarnel 9/Plate");
     info->min_value = row.min;
     info->max_value = row.max;
     info->default_value = row.def;
@@ -76,7 +76,7 @@ bool par_v2t(const clap_plugin_t* plugin, clap_id id, double value, char* out, u
     const Edition& edition = *p.edition;
     if (!known(plugin, id) || (edition.textRefusesNaN && std::isnan(value))) return false;
     // Studio's decay text tells what its plate does with the value.
-    const bool designs = edition.paramCount > PARAM_COUNT;
+    const bool designs = edition.params.designsPlate;
     const tarnel::Plate plate = designs ? corePlate(p) : tarnel::Plate{};
     paramText(int(id), value, out, capacity, edition.decayTextAsShown ? DecayBands::AsShown : DecayBands::OfValue,
               designs ? &plate : nullptr);

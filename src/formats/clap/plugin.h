@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,7 +41,9 @@ struct Plugin : Core {
     clap_id timerId = CLAP_INVALID_ID;
     std::mutex queueMutex;  // guards guiEvents and gestures
     std::recursive_mutex guiMutex;
-    std::deque<GuiEv> guiEvents;
+    // First in, first out; emptied by emit_gui, which keeps its storage: it grows on the
+    // main thread only (gui_queue.cpp).
+    std::vector<GuiEv> guiEvents;
     tarnelgui::GestureFrame gestures;  // the editor's open gesture
     double guiW = 1400;
     double guiH = 0;
@@ -53,8 +54,8 @@ struct Plugin : Core {
     tarnelgui::EngineFeed feed;  // the editor's status line and meter
     // Studio: the host's colours for each parameter (0xAARRGGBB, 0: none), for a
     // controller mapped to it and for its automation. [main-thread]
-    uint32_t mappingColour[STUDIO_PARAM_COUNT] = {};
-    uint32_t automationColour[STUDIO_PARAM_COUNT] = {};
+    uint32_t mappingColour[ALL_PARAMS] = {};
+    uint32_t automationColour[ALL_PARAMS] = {};
     // Studio: the host's thread pool, looked up at activation, for a render's syntheses.
     HostPool hostPool;
 };

@@ -17,8 +17,8 @@ std::string stateText(const Plugin& p, bool forPreset) {
     char buf[1024];
     size_t used = 0;
     if (forPreset) used = size_t(tarnel::printC(buf, sizeof buf, "%s\n", PRESET_LINE));
-    for (int id = 0; id < p.edition->paramCount; ++id) {
-        if (forPreset && (id == P_MIX || id == P_OUTPUT)) continue;
+    for (int id = 0; id < p.edition->params.count; ++id) {
+        if (forPreset && !PD[id].setByPresets) continue;
         const int n = tarnel::printC(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.values[id].load());
         if (n > 0) used += std::min(size_t(n), sizeof buf - 1 - used);
     }
@@ -26,8 +26,8 @@ std::string stateText(const Plugin& p, bool forPreset) {
 }
 
 void applyStateText(Plugin& p, const std::string& text, bool keepMixOutput) {
-    const int count = p.edition->paramCount;
-    bool seen[STUDIO_PARAM_COUNT] = {};
+    const int count = p.edition->params.count;
+    bool seen[ALL_PARAMS] = {};
     // Only Studio saves presets so; Tarnel 9 reads every text as a whole state.
     const bool preset = p.edition == &STUDIO_EDITION && text.compare(0, sizeof PRESET_LINE - 1, PRESET_LINE) == 0;
     const bool keep = keepMixOutput || preset;
@@ -44,12 +44,12 @@ void applyStateText(Plugin& p, const std::string& text, bool keepMixOutput) {
         const long long id = std::strtoll(line.substr(0, eq).c_str(), nullptr, 10);
         const double value = tarnel::parseC(line.c_str() + eq + 1);
         if (id < 0 || id >= count || !std::isfinite(value)) continue;
-        if (keep && (id == P_MIX || id == P_OUTPUT)) continue;
+        if (keep && !PD[id].setByPresets) continue;
         p.values[id].exchange(clampToRow(int(id), value));
         seen[id] = true;
     }
     for (int id = 0; id < count; ++id)
-        if (!seen[id] && !(keep && (id == P_MIX || id == P_OUTPUT))) p.values[id].exchange(PD[id].def);
+        if (!seen[id] && !(keep && !PD[id].setByPresets)) p.values[id].exchange(PD[id].def);
     p.paramsChanged.exchange(true);
     coreRequestResponse(p);
 }
@@ -83,12 +83,12 @@ bool loadFrom(const clap_plugin_t* plugin, const clap_istream_t* stream, bool ke
             if (text.size() > STATE_MAX_BYTES) return false;
         }
         Plugin& p = rec(plugin);
-        double before[STUDIO_PARAM_COUNT];
-        for (int id = 0; id < p.edition->paramCount; ++id) before[id] = p.values[id].load();
+        double before[ALL_PARAMS];
+        for (int id = 0; id < p.edition->params.count; ++id) before[id] = p.values[id].load();
         applyStateText(p, text, keepMixOutput);
         // Hosts that cache values learn of the new ones.
         bool changed = false;
-        for (int id = 0; id < p.edition->paramCount; ++id) changed |= p.values[id].load() != before[id];
+        for (int id = 0; id < p.edition->params.count; ++id) changed |= p.values[id].load() != before[id];
         if (changed) rescanValues(p);
         return true;
     } catch (...) {

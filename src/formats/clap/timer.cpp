@@ -12,7 +12,7 @@ namespace {
 // [main-thread, guiMutex held]
 void publishStatus(Plugin& p, tarnelgui::Gui& g) {
     const bool dashes = p.edition->dashesBeforeActivation && !p.active.load();
-    if (p.edition->paramCount > PARAM_COUNT) g.plate = corePlate(p);  // Studio's graph: the designed plate
+    if (p.edition->params.designsPlate) g.plate = corePlate(p);  // Studio's graph: the designed plate
     p.feed.follow(g, p.cpuLoad.load(), dashes ? 0 : p.sampleRate, p.idle.load(), coreMeterDecay(p), coreDamperLit(p));
 }
 

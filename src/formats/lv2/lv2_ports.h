@@ -35,14 +35,19 @@ enum Lv2Port : uint32_t {
     STUDIO_PORT_COUNT = 27,
 };
 
-// The symbols of Studio's plate ports, by parameter id from P_MATERIAL on.
-inline constexpr const char* PLATE_PORT_SYMBOLS[STUDIO_PARAM_COUNT - PARAM_COUNT] = {
-    "material", "length", "width",  "thickness", "tension", "driver_x",
-    "driver_y", "left_x", "left_y", "right_x",   "right_y", "brightness"};
-
-// The port of a parameter, by its id.
+// The port of a parameter, by its id: Tarnel 9's parameters after the audio ports, every
+// other after the status ports, in the parameter table's order. Each port's symbol is the
+// table's.
 inline constexpr uint32_t paramPort(int id) {
     return id < PARAM_COUNT ? PORT_PARAM0 + uint32_t(id) : PORT_PLATE0 + uint32_t(id - PARAM_COUNT);
+}
+
+// The parameter a port sets, by its stereo-in number; -1 for any other port.
+inline constexpr int paramOfPort(uint32_t port) {
+    if (port >= PORT_PARAM0 && port < PORT_PARAM0 + PARAM_COUNT) return int(port - PORT_PARAM0);
+    if (port >= PORT_PLATE0 && port < PORT_PLATE0 + uint32_t(ALL_PARAMS - PARAM_COUNT))
+        return PARAM_COUNT + int(port - PORT_PLATE0);
+    return -1;
 }
 
 // An edition's port numbers. The code names every port by its number in the stereo-in
@@ -53,7 +58,8 @@ struct PortLayout {
     bool studio;
 
     uint32_t count() const { return (studio ? STUDIO_PORT_COUNT : PORT_COUNT) - (monoIn ? 1 : 0); }
-    int paramCount() const { return studio ? STUDIO_PARAM_COUNT : PARAM_COUNT; }
+    const ParamSet& params() const { return studio ? STUDIO_PARAMS : CLASSIC_PARAMS; }
+    int paramCount() const { return params().count; }
     // The edition's number for a port; PORT_IN_R of the mono-in edition: none (count()).
     uint32_t index(uint32_t stereo) const {
         if (!monoIn || stereo == PORT_IN_L) return stereo;
@@ -80,3 +86,20 @@ inline PortLayout layoutOf(const char* uri) {
     if (names(TARNEL_LV2_MONO_URI)) return MONO_IN;
     return STEREO_IN;
 }
+
+// Every edition of the bundle: what its description file is called and what hosts list.
+struct Lv2Edition {
+    const char* uri;
+    const char* uiUri;
+    const char* name;
+    const char* file;
+    PortLayout layout;
+};
+inline constexpr Lv2Edition LV2_EDITIONS[] = {
+    {TARNEL_LV2_URI, TARNEL_LV2_UI_URI, "Tarnel 9 (after Vantor 9 plate reverb)", "tarnel9.ttl", STEREO_IN},
+    {TARNEL_LV2_MONO_URI, TARNEL_LV2_MONO_UI_URI, "Tarnel 9 (after Vantor 9 plate reverb) (mono in)",
+     "tarnel9-mono.ttl", MONO_IN},
+    {TARNEL_LV2_STUDIO_URI, TARNEL_LV2_STUDIO_UI_URI, "Tarnel 9 Studio", "tarnel9-studio.ttl", STUDIO_STEREO_IN},
+    {TARNEL_LV2_STUDIO_MONO_URI, TARNEL_LV2_STUDIO_MONO_UI_URI, "Tarnel 9 Studio (mono in)",
+     "tarnel9-studio-mono.ttl", STUDIO_MONO_IN},
+};

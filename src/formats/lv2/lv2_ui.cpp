@@ -50,7 +50,7 @@ struct Lv2Ui {
     LV2UI_Controller controller = nullptr;
     const LV2UI_Touch* touch = nullptr;
     tarnelgui::GestureFrame gestures;
-    double values[STUDIO_PARAM_COUNT] = {};
+    double values[ALL_PARAMS] = {};
     EngineFigures engine;  // from the plug-in's output ports
 };
 
@@ -124,7 +124,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
         ui->write = write;
         ui->controller = controller;
         ui->touch = static_cast<const LV2UI_Touch*>(lv2Feature(features, LV2_UI__touch));
-        for (int i = 0; i < STUDIO_PARAM_COUNT; ++i) ui->values[i] = PD[i].def;
+        for (int i = 0; i < ALL_PARAMS; ++i) ui->values[i] = PD[i].def;
         ui->gui.platePage = ui->layout.studio;  // Studio designs its plate
         ui->gui.plate = designedPlate(ui->values);
         bindCallables(*ui);
@@ -167,13 +167,10 @@ void portEvent(LV2UI_Handle h, uint32_t index, uint32_t size, uint32_t format, c
     const uint32_t port = ui.layout.stereo(index);
     const double v = *static_cast<const float*>(buffer);
     if (!std::isfinite(v)) return;
-    if (port >= PORT_PARAM0 && port < PORT_PARAM0 + PARAM_COUNT) {
-        const int id = int(port - PORT_PARAM0);
+    const int id = paramOfPort(port);
+    if (id >= 0 && id < ui.layout.paramCount()) {
         ui.values[id] = clampToRow(id, v);
-    } else if (ui.layout.studio && port >= PORT_PLATE0 && port < STUDIO_PORT_COUNT) {
-        const int id = PARAM_COUNT + int(port - PORT_PLATE0);
-        ui.values[id] = clampToRow(id, v);
-        ui.gui.plate = designedPlate(ui.values);
+        if (PD[id].group == ParamGroup::Plate) ui.gui.plate = designedPlate(ui.values);
     } else {
         ui.engine.take(port, v);
     }

@@ -11,7 +11,7 @@ double hfLossFor(double brightness) {
     return classic * std::pow(classic / 60.0, (brightness - 50.0) / 50.0);
 }
 
-tarnel::Plate designedPlate(const double v[STUDIO_PARAM_COUNT]) {
+tarnel::Plate designedPlate(const double v[ALL_PARAMS]) {
     const double m = v[P_MATERIAL];
     const int material = int(std::lround(!(m >= 0) ? 0 : m > tarnel::MATERIAL_COUNT - 1 ? tarnel::MATERIAL_COUNT - 1 : m));
     tarnel::Plate p = tarnel::withMaterial(tarnel::Plate{}, material);

@@ -6,9 +6,9 @@
 #include "param_table.h"
 #include "plate.h"
 
-// The plate that parameter values (indexed by id, STUDIO_PARAM_COUNT of them) describe.
+// The plate that parameter values (indexed by id, ALL_PARAMS of them) describe.
 // The tension is held at what the material takes at that thickness.
-tarnel::Plate designedPlate(const double values[STUDIO_PARAM_COUNT]);
+tarnel::Plate designedPlate(const double values[ALL_PARAMS]);
 
 // The high-frequency loss at 10 kHz (1/s) for a brightness in %: 11.8 (the classic
 // plate's) at 50 %, 60 at 0 % and about 2.3 at 100 %, evenly in the logarithm.
