@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "abi/clap_abi.h"
-#include "gui.h"
+#include "editor_sizing.h"
 #include "param_table.h"
 
 struct ExtensionEntry {

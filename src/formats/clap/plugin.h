@@ -12,7 +12,7 @@
 #include "core.h"
 #include "edition.h"
 #include "gestures.h"
-#include "gui_host.h"
+#include "engine_feed.h"
 #include "thread_pool.h"
 
 struct _XDisplay;

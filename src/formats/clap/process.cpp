@@ -9,6 +9,11 @@
 #include "gui_queue.h"
 #include "params.h"
 
+// The audio path knows nothing of the editor's window system.
+#if defined(_X11_XLIB_H_) || defined(CAIRO_H)
+#error "the process callback's includes reach X11 or cairo"
+#endif
+
 // Every channel marked constant: each bit names a channel whose samples are all equal.
 static uint64_t allChannels(uint32_t count) { return count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1; }
 

@@ -17,6 +17,11 @@
 #include "lv2_features.h"
 #include "lv2_ports.h"
 
+// The audio library knows nothing of the editor's window system.
+#if defined(_X11_XLIB_H_) || defined(CAIRO_H)
+#error "the LV2 audio library's includes reach X11 or cairo"
+#endif
+
 namespace {
 
 constexpr uint32_t DEFAULT_MAX_BLOCK = 4096;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine_feed.h"
 #include "gui.h"
 
 namespace tarnelgui {
@@ -28,16 +29,5 @@ void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height
 void resizeWindow(Gui& g, int32_t width, int32_t height);
 // Destroys the window and its surfaces (the Gui object stays).
 void dropWindow(Gui& g);
-
-// The status line and the meter, as they follow the engine's figures tick by tick.
-struct EngineFeed {
-    std::string key;   // the status text from its first " · " on, as last published
-    std::string text;  // the editor's status line
-    int32_t tick = 0;  // ticks since `text` was last published
-
-    // One tick (about 30 a second): the status text, the plate's decay, the lamp and
-    // the needle's next step towards the decay. A rate of 0: not processing yet.
-    void follow(Gui& g, double load, double rate, bool idle, double plateDecay, bool damperMoving);
-};
 
 }  // namespace tarnelgui
