@@ -1,5 +1,7 @@
 // The two libraries at the same settings: Studio sounds exactly like Tarnel 9, sample for
-// sample, through the same changes of mix, pre-delay, output and bass cut.
+// sample, through the same changes of mix, pre-delay, output and bass cut, when the input
+// sounds from the first block; and within a millionth of the peak when it starts later
+// (Studio's engine cycles start with the first sound, Tarnel 9's at activation).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,6 +86,39 @@ TEST(Editions, studio_sounds_exactly_like_tarnel9) {
         for (size_t i = 0; i < classic.size(); ++i) differ += classic[i] != studio[i];
         EXPECT_EQ(differ, 0u) << rate << " Hz: samples that differ";
     }
+}
+
+namespace {
+
+// Speech-like input that starts after `silent` samples of silence.
+std::vector<float> renderLateInput(const char* path, uint32_t silent) {
+    constexpr double RATE = 44100;
+    constexpr uint32_t BLOCK = 256;
+    long t = 0;
+    return runBlocks(path, "0=2.4\n2=40\n3=15\n", false, RATE, BLOCK, int(1.5 * RATE / BLOCK),
+                     [&](int, AudioBlock& b, InputEvents&) {
+                         for (uint32_t i = 0; i < BLOCK; ++i, ++t) {
+                             const double s = t < long(silent) ? 0.0
+                                                               : 0.4 * std::sin(2 * M_PI * 180 * double(t) / RATE) *
+                                                                     std::sin(2 * M_PI * 3 * double(t) / RATE);
+                             b.in32(0)[i] = b.in32(1)[i] = float(s);
+                         }
+                     });
+}
+
+}  // namespace
+
+TEST(Editions, studio_sounds_like_tarnel9_within_a_millionth_of_the_peak_when_the_input_starts_late) {
+    const std::vector<float> classic = renderLateInput(CLASSIC_PATH, 410);
+    const std::vector<float> studio = renderLateInput(STUDIO_PATH, 410);
+    ASSERT_EQ(classic.size(), studio.size());
+    double peak = 0, worst = 0;
+    for (size_t i = 0; i < classic.size(); ++i) {
+        peak = std::max(peak, std::fabs(double(classic[i])));
+        worst = std::max(worst, std::fabs(double(classic[i]) - studio[i]));
+    }
+    EXPECT_GT(peak, 0.1);
+    EXPECT_LE(worst, 1e-6 * peak) << worst / peak;
 }
 
 namespace {

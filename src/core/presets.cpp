@@ -70,7 +70,9 @@ double presetValue(const FactoryPreset& preset, int id) {
         case P_DECAY: return preset.decay;
         case P_BASS: return preset.bassCut;
         case P_PREDELAY: return preset.preDelay;
-        default: return id >= PARAM_COUNT && preset.design ? preset.design[id - PARAM_COUNT] : PD[id].def;
+        default:
+            return preset.design && id >= P_MATERIAL && id < P_MATERIAL + DESIGN_VALUES ? preset.design[id - P_MATERIAL]
+                                                                                       : PD[id].def;
     }
 }
 

@@ -16,7 +16,8 @@ struct FactoryPreset {
     const double* design;
 };
 
-inline constexpr int DESIGN_VALUES = ALL_PARAMS - PARAM_COUNT;
+// A designed preset's plate: the values of ids P_MATERIAL .. P_BRIGHTNESS.
+inline constexpr int DESIGN_VALUES = P_BRIGHTNESS - P_MATERIAL + 1;
 
 // The classic plate's presets come first (every edition has them), then the designed
 // plates (Studio's).

@@ -31,8 +31,8 @@ enum Lv2Port : uint32_t {
     PORT_RATE = 13,
     PORT_FREEWHEEL = 14,  // 1 while the host renders faster than real time (lv2:freeWheeling)
     PORT_COUNT = 15,      // the classic editions' ports
-    PORT_PLATE0 = 15,     // Studio's: the plate's design, parameters 5 .. 16 in order
-    STUDIO_PORT_COUNT = 27,
+    PORT_PLATE0 = 15,     // Studio's: its parameters after Tarnel 9's, from 5 on in order
+    STUDIO_PORT_COUNT = PORT_PLATE0 + uint32_t(ALL_PARAMS - PARAM_COUNT),
 };
 
 // The port of a parameter, by its id: Tarnel 9's parameters after the audio ports, every
