@@ -175,7 +175,7 @@ void Reverb::install(IRSetPtr set, double decay, const Plate& plate) {
     activeDecay = incomingDecay = decay;
     activePlate = incomingPlate = plate;
     bassStep = 0;
-    bassCoef = std::exp(-125.66370614359172 / rate);
+    bassCoef = bassCutCoef(0, rate);
 }
 
 bool Reverb::fits(const IRSet& set) const {

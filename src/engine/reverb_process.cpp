@@ -68,7 +68,7 @@ void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {
     const int step = !(b > 0) ? 0 : b >= 3 ? 3 : int(std::lround(b));
     if (step != bassStep) {
         bassStep = step;
-        bassCoef = std::exp(-2 * M_PI * BASSCUT[step] / rate);
+        bassCoef = bassCutCoef(step, rate);
     }
     mix = setting.mix > 0 ? std::min(setting.mix, 1.0) : 0.0;
     const double o = setting.output;

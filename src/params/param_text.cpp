@@ -61,12 +61,6 @@ void paramText(int id, double v, char* out, uint32_t capacity, DecayBands bands,
     }
 }
 
-int paramBySymbol(const char* symbol) {
-    for (int id = 0; symbol && id < ALL_PARAMS; ++id)
-        if (std::strcmp(symbol, PD[id].symbol) == 0) return id;
-    return -1;
-}
-
 int paramByShortName(const char* name) {
     for (int id = 0; name && id < ALL_PARAMS; ++id)
         if (std::strcmp(name, PD[id].shortName) == 0) return id;

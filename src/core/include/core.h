@@ -42,6 +42,7 @@ struct Core {
     std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
     int64_t quietSamples = 0;
     std::atomic<bool> idle{false};
+    // The snapshot before the first block: the defaults, the decay's 2 s rounded as 0.357.
     tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
     tarnel::Plate settingPlate;  // audio thread: the plate the values described at the last snapshot
     // Audio thread: the decay and the plate's values settingPlate was designed from (NaN:

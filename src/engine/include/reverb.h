@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace tarnel {
 
 // The high-pass corner per bass-cut step, Hz.
 inline constexpr double BASSCUT[4] = {20, 100, 200, 400};
+
+// The one-pole coefficient of a bass-cut step's high-pass at an engine rate.
+inline double bassCutCoef(int step, double rate) { return std::exp(-2 * M_PI * BASSCUT[step] / rate); }
 
 // The real-time engine: zero-latency partitioned convolution with the plate's stereo IR
 // (256 direct taps, 31 short partitions of 256, then the tail tiers' partitions of 4096 and

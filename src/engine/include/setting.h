@@ -7,6 +7,8 @@ namespace tarnel {
 // pre-delay (sqrt of the fraction of 200 ms), bass cut (step 0..3), and the tilt of the
 // wet output's highs in dB (0: none).
 struct Setting {
+    // The engine hears the decay through the response it is given, not from here; the
+    // field stays so that the snapshot holds every parameter the instance turns into it.
     double decay;
     double mix;
     double output;

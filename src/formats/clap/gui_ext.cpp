@@ -122,6 +122,8 @@ void g_destroy(const clap_plugin_t* plugin) {
         editorTeardown(p);
         if (p.display) XSync(xDisplay(p), False);
     } catch (...) {
+        // Only the editor's own window and drawing can fail here; destroy has no answer to
+        // give, and the instance goes on without an editor.
     }
 }
 
@@ -154,8 +156,8 @@ bool g_resize_hints(const clap_plugin_t*, clap_gui_resize_hints_t* hints) {
     hints->can_resize_horizontally = true;
     hints->can_resize_vertically = true;
     hints->preserve_aspect_ratio = true;
-    hints->aspect_ratio_width = 2000;
-    hints->aspect_ratio_height = 856;
+    hints->aspect_ratio_width = uint32_t(tarnelgui::PANEL_W);
+    hints->aspect_ratio_height = uint32_t(tarnelgui::HEIGHT_PER_2000);  // the panel's proportions, whole units down
     return true;
 }
 

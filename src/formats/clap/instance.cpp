@@ -30,6 +30,8 @@ void pl_destroy(const clap_plugin_t* plugin) {
         editorTeardown(*p);
         displayClose(*p);
     } catch (...) {
+        // The editor's teardown failed half way; destroy has no answer to give, and the
+        // engine and the record are still freed below.
     }
     stopAll(*p);
     delete p;

@@ -98,6 +98,8 @@ void par_flush(const clap_plugin_t* plugin, const clap_input_events_t* in, const
         emit_gui(p, out);
         coreRequestResponse(p);
     } catch (...) {
+        // A host's list that throws: the events applied so far stand, the editor's records
+        // handed over are gone, and flush has no answer to give.
     }
 }
 

@@ -32,6 +32,8 @@ void on_timer(const clap_plugin_t* plugin, clap_id) {
             p.guiH = p.gui->winH;
         }
     } catch (...) {
+        // A tick that failed (no memory for the status text or a frame) is skipped; the
+        // next tick tries again.
     }
 }
 

@@ -158,6 +158,7 @@ void cleanup(LV2UI_Handle h) {
     try {
         destroyUi(static_cast<Lv2Ui*>(h));
     } catch (...) {
+        // cleanup has no answer to give; the host drops the editor either way.
     }
 }
 
@@ -187,6 +188,7 @@ int idle(LV2UI_Handle h) {
         ui.feed.follow(ui.gui, e.load, e.rate, e.idle, e.shownPlate(ui.values[P_DECAY]), e.damperMoving);
         ui.gui.pump();
     } catch (...) {
+        // A frame that could not be drawn is skipped; the next idle call draws again.
     }
     return ui.gui.window ? 0 : 1;
 }

@@ -155,8 +155,7 @@ inline double clampToRow(int id, double v) {
     return v;
 }
 
-// The row with this LV2 symbol, or this short name; -1 when none has it.
-int paramBySymbol(const char* symbol);
+// The row with this short name; -1 when none has it.
 int paramByShortName(const char* name);
 
 // How the decay text's band figures (125 Hz, 4 kHz) are worked out.
