@@ -4,7 +4,9 @@
 #include "plate_page.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "c_number.h"
 #include "gui.h"
@@ -18,7 +20,6 @@ namespace tarnelgui {
 namespace {
 
 constexpr double DOUBLE_CLICK = 0.35;  // seconds of X server time
-const char* const MATERIAL_NAMES[4] = {"STEEL", "ALUMINIUM", "BRASS", "GOLD FOIL"};
 const int MATERIAL_RGB[4][3] = {{150, 156, 162}, {196, 200, 204}, {196, 160, 84}, {222, 184, 70}};
 const char* const KNOB_NAMES[3] = {"THICKNESS", "TENSION", "BRIGHTNESS"};
 
@@ -154,8 +155,10 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     label(cr, "MATERIAL", MAT_X0, MAT_Y0 - 14, 22, 0, true);
     for (int i = 0; i < 4; ++i) {
         const double x0 = MAT_X0 + i * (MAT_W + MAT_GAP);
+        std::string name = PD[P_MATERIAL].valueNames[i];  // the material's value name, in capitals
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
         button(cr, x0, MAT_Y0, x0 + MAT_W, MAT_Y1, i == m ? MATERIAL_RGB[i] : nullptr, hover == MATERIAL0 + i,
-               MATERIAL_NAMES[i], 18);
+               name.c_str(), 18);
     }
 
     // The knobs: a ring, the arc of the value and a pointer.
