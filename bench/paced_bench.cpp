@@ -4,7 +4,9 @@
 // the calling thread's CPU time of the process call, at blocks of 64, 256 and 1024, beside
 // the same calls run back to back and paced with nothing between them (what the pacing
 // alone costs: the core idles, other work runs on it); then through rounds of twenty decay
-// changes at block 256, paced with the others between.
+// changes at block 256, paced with the others between; last, a sweep (a change every 50 ms
+// for 5 s) of Studio's plate thickness and of Tarnel 9's decay, paced, and when each step
+// of it is heard.
 //   bench_paced [MB streamed between blocks, default 4] [seconds per round, default 4]
 //               [rounds, default 3]
 #include <algorithm>
@@ -176,6 +178,54 @@ void roundsRow(const char* label, const std::vector<Figures>& rounds) {
                     *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()));
 }
 
+// A sweep live: a change every 50 ms from 1 s to 6 s (Studio: the thickness; Tarnel 9: the
+// decay), blocks of 256 paced at 48 kHz; prints when each crossfade started, from the first
+// change on, and the spacing of the steps.
+void sweep(const Edition& edition, clap_id param, double from, double step) {
+    FakeHost host;
+    const clap_plugin_t* plugin = createInstance(&host.host, edition);
+    plugin->activate(plugin, 48000, 256, 256);
+    plugin->start_processing(plugin);
+    Plugin& p = rec(plugin);
+    AudioBlock b(2, 2, 256);
+    uint32_t noise = 1;
+    const auto period = std::chrono::nanoseconds(int64_t(1e9 * 256 / 48000.0));
+    auto next = Clock::now();
+    std::vector<double> heard;  // seconds after the first change at which a crossfade started
+    bool wasFading = false;
+    const long blocks = long(9.0 * 48000 / 256);
+    for (long k = 0; k < blocks; ++k) {
+        const double t = double(k) * 256 / 48000;
+        InputEvents ev;
+        const int change = int(std::floor((t - 1.0) / 0.05));
+        const int before = int(std::floor((t - 256 / 48000.0 - 1.0) / 0.05));
+        if (t >= 1.0 && change < 100 && change != before) ev.value(param, from + step * (change + 1));
+        for (uint32_t i = 0; i < 256; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            b.in32(0)[i] = b.in32(1)[i] = 0.2f * (float(noise >> 8) / 8388608.0f - 1.0f);
+        }
+        b.process.in_events = &ev.list;
+        plugin->process(plugin, &b.process);
+        const bool fading = p.engine->fading;
+        if (fading && !wasFading) heard.push_back(t - 1.0);
+        wasFading = fading;
+        std::this_thread::sleep_until(next += period);
+    }
+    std::printf("%s, a %s change every 50 ms from 1 s to 6 s, paced, block 256:\n  crossfades start at",
+                edition.descriptor->name, param == P_DECAY ? "decay" : "thickness");
+    for (double h : heard) std::printf(" %.2f", h);
+    std::printf(" s after the first change\n");
+    if (heard.size() > 2) {
+        std::vector<double> gaps;
+        for (size_t i = 1; i < heard.size(); ++i) gaps.push_back(heard[i] - heard[i - 1]);
+        std::printf("  step spacing: median %.2f s, %.2f .. %.2f s\n", quantile(gaps, 0.5),
+                    *std::min_element(gaps.begin(), gaps.end()), *std::max_element(gaps.begin(), gaps.end()));
+    }
+    plugin->stop_processing(plugin);
+    plugin->deactivate(plugin);
+    plugin->destroy(plugin);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,5 +284,7 @@ int main(int argc, char** argv) {
             std::printf("  %-24s %5zu calls: median %.2f, p99 %.2f, max %.2f x the steady median\n", states[k],
                         byState[k].size(), quantile(byState[k], 0.5) / median, quantile(byState[k], 0.99) / median,
                         *std::max_element(byState[k].begin(), byState[k].end()) / median);
+    sweep(STUDIO_EDITION, P_THICKNESS, 0.5, 0.005);
+    sweep(CLASSIC_EDITION, P_DECAY, 1.5, 0.02);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The instance's inner state through processing: idle parking, the figures the editor
-// shows, the hand-over of worker results, and the worker's own timing rules.
+// shows, the hand-over of worker results, and the worker's own timing rules, on a clock
+// the tests move themselves.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "lock_counter.h"
 #include "params.h"
 #include "partitioner.h"
+#include "response_cache.h"
 #include "test_host.h"
 
 using namespace testhost;
@@ -21,12 +23,25 @@ constexpr auto HANG_GUARD = 300s;
 
 namespace {
 
+// A clock that stands still until the test moves it; the worker then looks once.
+class TestClock : public tarnel::SupplyClock {
+public:
+    int64_t now() const override { return us_.load(); }
+    void waitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int64_t) override { cv.wait(lock); }
+    void advance(std::chrono::microseconds d) { us_ += d.count(); }
+
+private:
+    std::atomic<int64_t> us_{1'000'000'000};
+};
+
 struct Live {
     FakeHost host;
+    TestClock clock;
     const clap_plugin_t* plugin;
     Plugin& p;
     explicit Live(double rate = 48000, const Edition& edition = CLASSIC_EDITION)
         : plugin(createInstance(&host.host, edition)), p(rec(plugin)) {
+        p.supplyClock = &clock;
         EXPECT_TRUE(plugin->activate(plugin, rate, 1, 512));
     }
     ~Live() { plugin->destroy(plugin); }
@@ -39,12 +54,29 @@ struct Live {
     }
 };
 
-// A finished set handed over as the worker does it: under its mutex, then `ready`.
-void hand(Worker& w, tarnel::IRSetPtr set, double decay) {
-    std::lock_guard<std::mutex> lock(w.mutex);
-    w.result = std::move(set);
-    w.resultDecay = decay;
-    w.ready.store(1);
+const Worker& worker(const Live& l) { return l.p.supply->worker(); }
+
+// A finished set handed over as the worker does it.
+void hand(Live& l, tarnel::IRSetPtr set, double decay) { ASSERT_TRUE(l.p.supply->offer(std::move(set), {decay, {}})); }
+
+// Moves the clock on and lets the worker look once: it has gone back to waiting, or it
+// has offered a response (or, with `untilBusy`, started one).
+void elapse(Live& l, std::chrono::microseconds d, bool untilBusy = false) {
+    const Worker& w = worker(l);
+    const uint64_t waits = w.waits.load();
+    l.clock.advance(d);
+    l.p.supply->look();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (w.waits.load() == waits && w.ready.load() == 0 && !(untilBusy && w.busy.load()) &&
+           std::chrono::steady_clock::now() - t0 < HANG_GUARD)
+        std::this_thread::yield();
+}
+
+// Moves the clock on in looks of 50 ms until the worker offers a response (a guard against
+// a hang, not a time limit).
+void runUntilOffered(Live& l) {
+    for (int looks = 0; worker(l).ready.load() == 0 && looks < 6000; ++looks) elapse(l, 50ms);
+    ASSERT_EQ(worker(l).ready.load(), 1);
 }
 
 }  // namespace
@@ -91,11 +123,11 @@ TEST(Idle, reset_clears_the_history_in_the_next_block) {
 
 TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     Live l;
-    Worker& w = *l.p.worker;
+    const Worker& w = worker(l);
     tarnel::Reverb& e = *l.p.engine;
     // Pretend the worker finished, as it would: under its mutex.
     const std::vector<float> shortIR(100, 0.5f);
-    hand(w, tarnel::partitionResponse(shortIR.data(), shortIR.data(), 100), 3.0);
+    hand(l, tarnel::partitionResponse(shortIR.data(), shortIR.data(), 100), 3.0);
     AudioBlock b(2, 2, 64);
     b.in32(0)[0] = 0.5f;  // sounding: a fitting set crossfades in
     l.block(b);
@@ -105,7 +137,7 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     EXPECT_EQ(e.activeDecay, 2.0);
 
     const std::vector<float> silence(size_t(e.irLen), 0.0f);
-    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
+    hand(l, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     l.block(b);
     EXPECT_EQ(w.ready.load(), 0);
     EXPECT_TRUE(e.setLive[1]);  // taken and installed in the same block
@@ -116,12 +148,11 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
 
 TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
     Live l;
-    Worker& w = *l.p.worker;
     tarnel::Reverb& e = *l.p.engine;
     const std::vector<float> silence(size_t(e.irLen), 0.0f);
     AudioBlock quiet(2, 2, 512);
     // Nothing has sounded since activation: no crossfade, nothing waits.
-    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
+    hand(l, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     l.block(quiet);
     EXPECT_FALSE(e.busy());
     EXPECT_EQ(e.activeDecay, 3.0);
@@ -133,7 +164,7 @@ TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
     l.block(hit);
     for (int blocks = 0; !l.p.idle.load() && blocks < 2000; ++blocks) l.block(quiet);
     ASSERT_TRUE(l.p.idle.load());
-    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 1.5);
+    hand(l, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 1.5);
     l.block(quiet);
     EXPECT_TRUE(l.p.idle.load());
     EXPECT_FALSE(e.busy());
@@ -143,9 +174,9 @@ TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
 
 TEST(Worker, small_changes_never_start_a_synthesis) {
     Live l;
-    Worker& w = *l.p.worker;
+    const Worker& w = worker(l);
     l.setDecay(2.004);
-    std::this_thread::sleep_for(250ms);
+    elapse(l, 1s);
     EXPECT_FALSE(w.busy.load());
     EXPECT_EQ(w.ready.load(), 0);
     EXPECT_EQ(w.lastDone.load(), 2.0);
@@ -153,40 +184,41 @@ TEST(Worker, small_changes_never_start_a_synthesis) {
 
 TEST(Worker, a_notified_change_is_published_and_a_second_waits_for_the_first_to_be_taken) {
     Live l;
-    Worker& w = *l.p.worker;
-    const auto t0 = std::chrono::steady_clock::now();
+    const Worker& w = worker(l);
     l.setDecay(3.0);
-    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < HANG_GUARD) std::this_thread::sleep_for(5ms);
-    ASSERT_EQ(w.ready.load(), 1);
-    EXPECT_EQ(w.resultDecay, 3.0);
+    elapse(l, 100ms);  // still settling
+    EXPECT_EQ(w.ready.load(), 0);
+    runUntilOffered(l);
+    EXPECT_EQ(w.resultMade.decay, 3.0);
     EXPECT_EQ(w.lastDone.load(), 3.0);
     ASSERT_NE(w.result, nullptr);
     EXPECT_TRUE(l.p.engine->fits(*w.result));
 
     // Nobody takes it: a further change is synthesised but not published.
+    const long made = tarnel::ResponseCache::shared().syntheses();
     l.setDecay(1.5);
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(w.resultDecay, 3.0);
+    for (int looks = 0; looks < 10; ++looks) elapse(l, 50ms);
+    EXPECT_EQ(w.resultMade.decay, 3.0);
+    EXPECT_EQ(w.ready.load(), 1);
+    EXPECT_LE(tarnel::ResponseCache::shared().syntheses(), made + 1);
     // Once taken, the worker catches up with the newest value.
     AudioBlock b(2, 2, 64);
     l.block(b);
     EXPECT_EQ(w.ready.load(), 0);
-    const auto t1 = std::chrono::steady_clock::now();
-    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t1 < HANG_GUARD) std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(w.resultDecay, 1.5);
+    runUntilOffered(l);
+    EXPECT_EQ(w.resultMade.decay, 1.5);
 }
 
 TEST(Worker, deactivating_during_a_synthesis_stops_the_worker) {
     Live l;
-    Worker* w = l.p.worker.get();
+    const Worker* w = &worker(l);
+    tarnel::ResponseCache::shared().clear();  // a synthesis, not a hit in the cache
     l.setDecay(1.2);
     // Usually caught mid-synthesis; on a busy machine the synthesis may be over first,
     // which must work just as well.
-    const auto started = std::chrono::steady_clock::now();
-    while (!w->busy.load() && w->ready.load() == 0 && std::chrono::steady_clock::now() - started < HANG_GUARD)
-        std::this_thread::sleep_for(1ms);
+    for (int looks = 0; !w->busy.load() && w->ready.load() == 0 && looks < 6000; ++looks) elapse(l, 50ms, true);
     l.plugin->deactivate(l.plugin);  // returns once the running slice ends
-    EXPECT_EQ(l.p.worker, nullptr);
+    EXPECT_EQ(l.p.supply, nullptr);
     EXPECT_EQ(l.p.engine, nullptr);
     EXPECT_FALSE(l.p.active.load());
 }
@@ -195,12 +227,11 @@ TEST(Figures, current_decay_follows_the_crossfade) {
     Live l;
     EXPECT_EQ(l.p.currentDecay.load(), 2.0);
     tarnel::Reverb& e = *l.p.engine;
-    Worker& w = *l.p.worker;
     const std::vector<float> silence(size_t(e.irLen), 0.0f);
     AudioBlock b(2, 2, 512);
     b.in32(0)[0] = 0.1f;
     l.block(b);  // sounding before the set arrives: it crossfades in
-    hand(w, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
+    hand(l, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     double lastShown = 2.0;
     bool between = false;
     for (int i = 0; i < 100; ++i) {  // the tail's readiness (up to two cycles of 16384) and the fade
@@ -217,15 +248,12 @@ TEST(Figures, current_decay_follows_the_crossfade) {
 
 TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch) {
     Live l(16000);
-    Worker& w = *l.p.worker;
     tarnel::Reverb& e = *l.p.engine;
     AudioBlock b(2, 2, 256);
     for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = 0.1f * float(i % 17);
     l.block(b);  // sounding: the new response crossfades in
     l.setDecay(3.3);
-    const auto t0 = std::chrono::steady_clock::now();
-    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < HANG_GUARD) std::this_thread::sleep_for(5ms);
-    ASSERT_EQ(w.ready.load(), 1);
+    runUntilOffered(l);
 
     HeapScope heap;
     locks::Scope locked;
@@ -247,18 +275,16 @@ TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch)
 // the audio thread takes it and crossfades to it, and the engine then plays that plate.
 TEST(Worker, a_plate_change_is_made_taken_and_heard) {
     Live l(16000, STUDIO_EDITION);
-    Worker& w = *l.p.worker;
+    const Worker& w = worker(l);
     InputEvents ev;
     ev.value(P_LENGTH, 1.1);
     ev.value(P_LEFT_X, 0.15);
     EXT_PARAMS.flush(l.plugin, &ev.list, nullptr);
     const tarnel::Plate wanted = corePlate(l.p);
     EXPECT_FALSE(tarnel::samePlate(wanted, tarnel::Plate{}));
-    const auto t0 = std::chrono::steady_clock::now();
-    while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < HANG_GUARD) std::this_thread::sleep_for(5ms);
-    ASSERT_EQ(w.ready.load(), 1);
-    EXPECT_TRUE(tarnel::samePlate(w.resultPlate, wanted));
-    EXPECT_EQ(w.resultDecay, 2.0);  // the decay did not move
+    runUntilOffered(l);
+    EXPECT_TRUE(tarnel::samePlate(w.resultMade.plate, wanted));
+    EXPECT_EQ(w.resultMade.decay, 2.0);  // the decay did not move
 
     AudioBlock b(2, 2, 512);
     b.in32(0)[0] = b.in32(1)[0] = 0.5f;

@@ -22,7 +22,8 @@ constexpr uint32_t BLOCK = 256;
 
 struct Change {
     double seconds;
-    double decay;
+    double value;
+    clap_id id = 0;  // the decay unless told
 };
 
 struct Stereo {
@@ -63,7 +64,7 @@ Stereo renderOffline(Library& lib, double startDecay, const std::vector<Change>&
     for (long pos = 0; pos < total;) {
         InputEvents ev;
         for (; next < changes.size() && std::lround(changes[next].seconds * RATE) <= pos; ++next)
-            ev.value(0, changes[next].decay);
+            ev.value(changes[next].id, changes[next].value);
         long n = std::min<long>(BLOCK, total - pos);
         if (next < changes.size()) n = std::min(n, std::lround(changes[next].seconds * RATE) - pos);
         AudioBlock b(2, 2, uint32_t(n));
@@ -148,4 +149,27 @@ TEST(Offline, render_extension_takes_both_modes_and_refuses_others) {
     EXPECT_TRUE(render->set(inst.plugin, CLAP_RENDER_REALTIME));
     EXPECT_FALSE(render->set(inst.plugin, 2));
     EXPECT_FALSE(render->set(inst.plugin, -1));
+}
+
+// A sweep of Studio's plate thickness, a change every 50 ms for 5 s: the render follows it
+// in steps, each answered at most 250 ms of audio after the one before, instead of waiting
+// for the sweep to stop. A step is heard once the switch before it has ended and its tail
+// tiers are ready: at this rate the longest tier's cycle is 1.024 s, so the second step (the
+// first to differ from a render of the first alone) is heard in the crossfade that starts
+// at the end of the third cycle (before: once the sweep had stopped, after 6 s).
+TEST(Offline, a_plate_sweep_is_heard_in_steps_that_follow_it) {
+    Library lib(STUDIO_PATH);
+    std::vector<Change> sweep;
+    for (int k = 0; k < 100; ++k) sweep.push_back({1.0 + 0.05 * k, 0.5 + 0.005 * (k + 1), 8});
+    const double seconds = 6.0;
+    const Stereo swept = renderOffline(lib, 2.0, sweep, seconds);
+    const Stereo firstStep = renderOffline(lib, 2.0, {sweep.front()}, seconds);
+    const float tolerance = 1e-4f * peakOf(firstStep);
+    size_t departs = 0;
+    while (departs < swept.l.size() && std::fabs(swept.l[departs] - firstStep.l[departs]) <= tolerance &&
+           std::fabs(swept.r[departs] - firstStep.r[departs]) <= tolerance)
+        ++departs;
+    EXPECT_LT(departs, size_t(3 * 16384 + 1600)) << "the sweep is first heard " << double(departs) / RATE << " s in";
+    EXPECT_GT(double(departs) / RATE, 1.0);
+    EXPECT_EQ(swept.l, renderOffline(lib, 2.0, sweep, seconds).l);  // and the same every time
 }

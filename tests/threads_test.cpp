@@ -94,7 +94,7 @@ TEST(Threads, activations_and_a_worker_share_the_response_cache) {
     }
     EXPECT_TRUE(std::equal(a.shortSpec.begin(), a.shortSpec.end(), b.shortSpec.begin()));
 
-    Worker& w = *rec(busy).worker;
+    const Worker& w = rec(busy).supply->worker();
     const auto t0 = std::chrono::steady_clock::now();
     while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(300))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -136,7 +136,7 @@ TEST(Threads, an_offline_render_begins_while_the_worker_synthesises) {
         for (int block = 0; block < 50; ++block) plugin->process(plugin, &b.process);
     });
     again.join();
-    EXPECT_FALSE(p.worker->hold.load());
+    EXPECT_FALSE(p.supply->worker().hold.load());
     plugin->stop_processing(plugin);
     plugin->deactivate(plugin);
     plugin->destroy(plugin);

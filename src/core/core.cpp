@@ -10,10 +10,6 @@
 #include "response_cache.h"
 
 namespace {
-// The settling time of a moving decay, as the worker's, but counted in audio samples.
-constexpr double OFFLINE_SETTLE_SECONDS = 0.12;
-// Long at rest: the next move settles at once.
-constexpr int64_t OFFLINE_AT_REST = int64_t(1) << 60;
 // A modulated brightness tilts the wet output's highs by this much per percent.
 constexpr double TILT_DB_PER_PERCENT = 0.12;
 }  // namespace
@@ -32,16 +28,7 @@ double coreValue(const Core& c, int id) {
 }
 
 void coreStop(Core& c) {
-    if (c.worker) {
-        Worker& w = *c.worker;
-        {
-            std::lock_guard<std::mutex> lock(w.mutex);
-            w.stop.exchange(true);
-        }
-        w.cv.notify_all();
-        if (w.thread.joinable()) w.thread.join();
-        c.worker.reset();
-    }
+    c.supply.reset();  // stops and joins the worker
     c.engine.reset();
 }
 
@@ -63,7 +50,7 @@ tarnel::Plate corePlate(const Core& c) {
 }
 
 void coreRequestResponse(Core& c) {
-    if (c.worker) c.worker->request(coreValue(c, P_DECAY), corePlate(c), true);
+    if (c.supply) c.supply->changed(true);
 }
 
 bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
@@ -78,13 +65,13 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
         // The response from the process's response cache; a missing one is synthesised
         // here, spread over the machine's cores.
         c.engine->configureAndSynthesise(sampleRate, decay, tarnel::machineThreads(), plate);
-        c.worker = std::make_unique<Worker>();
-        c.worker->start(c.engine->rate, decay, plate);
+        // The worker reads what the values ask for itself: they are atomics.
+        c.supply = std::make_unique<tarnel::ResponseSupply>(
+            c.settlePolicy, [&c] { return tarnel::Wanted{coreValue(c, P_DECAY), corePlate(c)}; }, *c.supplyClock);
+        c.supply->start(c.engine->rate, sampleRate, {decay, plate});
         c.currentDecay.exchange(decay);
-        c.offlineSeen = decay;
-        c.offlinePlate = c.settingPlate = plate;
+        c.settingPlate = plate;
         std::fill(c.designedFrom, c.designedFrom + ALL_PARAMS, NAN);
-        c.offlineChangedAt = -OFFLINE_AT_REST;
         c.streamPos = c.cycleOrigin = 0;
         c.atOrigin = false;
         c.gridLoud = false;
@@ -133,51 +120,26 @@ double shownDecay(const tarnel::Reverb& e) {
 // Takes a finished set from the worker into the engine's pending slot: an exchange of
 // handles, so the worker gets back whatever the slot held and releases it on its own
 // thread. A set made for another rate is left with the worker, which drops it.
-void takeWorkerResult(Worker& w, tarnel::Reverb& e) {
-    if (w.ready.load() != 1) return;
-    if (w.result && e.fits(*w.result)) {
-        w.result.swap(e.pendingSet);
-        e.pending = true;
-        e.pendingDecay = w.resultDecay;
-        e.pendingPlate = w.resultPlate;
-    }
-    w.ready.store(0);
+void takeWorkerResult(tarnel::ResponseSupply& s, tarnel::Reverb& e) {
+    tarnel::Wanted made;
+    if (s.tryTake(e.pendingSet, made, [&e](const tarnel::IRSet& set) { return e.fits(set); }))
+        e.markPending(made.decay, made.plate);
 }
 
 // Offline, a decay change reaches the engine's pending slot within the block that brings
 // it: its response is taken from the process's cache or synthesised here, on every core.
 // From there the switch runs in audio time (the crossfade starts at a cycle end), so the
-// render is the same however fast it runs. A value that keeps moving (automation, a
-// drag recorded) settles as in real time, once it has rested for 120 ms, but of audio:
-// a ramp costs two syntheses, not one per block. Over a silent history nothing waits.
-// The worker is held; a set it finished meanwhile is left to it (its decay may be old).
-void settleOffline(Core& c, tarnel::Reverb& e, Worker& w) {
-    if (w.ready.load() == 1) w.ready.store(0);
-    const double wanted = coreValue(c, P_DECAY);
-    const tarnel::Plate& plate = c.settingPlate;
-    const bool rested = c.streamPos - c.offlineChangedAt >= std::lround(OFFLINE_SETTLE_SECONDS * c.sampleRate);
-    if (wanted != c.offlineSeen || !tarnel::samePlate(plate, c.offlinePlate)) {
-        c.offlineSeen = wanted;
-        c.offlinePlate = plate;
-        c.offlineChangedAt = c.streamPos;
-    }
-    if (std::fabs(wanted - e.destinationDecay()) <= 0.005 && tarnel::samePlate(plate, e.destinationPlate())) return;
-    if (!rested && !e.historySilent) return;
-    const double decay = tarnel::Reverb::plateDecay(wanted);
-    try {
-        tarnel::SynthesisControl how;
-        how.threads = tarnel::machineThreads();
-        how.pool = c.renderPool;
-        tarnel::IRSetPtr set = tarnel::ResponseCache::shared().get(e.rate, plate, decay, how);
-        e.pendingSet.swap(set);  // what the slot held is released here: offline, this thread may free
-    } catch (...) {
-        return;  // no memory for it now: the next block tries again
-    }
-    e.pending = true;
-    e.pendingDecay = decay;
-    e.pendingPlate = plate;
-    w.lastDone.store(wanted);  // back in real time, the worker starts from here
-    w.lastDonePlate.store(plate);
+// render is the same however fast it runs. The supply's settle rule, counted in samples,
+// says when a moving value is answered; over a silent history nothing waits.
+void settleOffline(Core& c, tarnel::Reverb& e, tarnel::ResponseSupply& s) {
+    const tarnel::Wanted wanted{coreValue(c, P_DECAY), c.settingPlate};
+    const tarnel::Wanted make{tarnel::Reverb::plateDecay(wanted.decay), c.settingPlate};
+    tarnel::SynthesisControl how;
+    how.threads = tarnel::machineThreads();
+    how.pool = c.renderPool;
+    if (s.settleOffline(c.streamPos, wanted, make, {e.destinationDecay(), e.destinationPlate()}, e.historySilent, how,
+                        e.pendingSet))
+        e.markPending(make.decay, make.plate);
 }
 
 float peak(const float* a, const float* b, uint32_t n) {
@@ -186,8 +148,8 @@ float peak(const float* a, const float* b, uint32_t n) {
     return m;
 }
 
-// A new snapshot of the values; the decay and plate go to the worker when they moved.
-void takeValues(Core& c, Worker& w) {
+// A new snapshot of the values; the worker is told when the decay or the plate moved.
+void takeValues(Core& c, tarnel::ResponseSupply& s) {
     c.setting = snapshot(c);
     c.quietSamples = 0;
     double v[ALL_PARAMS];
@@ -195,13 +157,12 @@ void takeValues(Core& c, Worker& w) {
     if (std::equal(v, v + ALL_PARAMS, c.designedFrom)) return;  // mix, output, ... alone
     std::copy(v, v + ALL_PARAMS, c.designedFrom);
     c.settingPlate = designedPlate(v);
-    w.requestedPlate.store(c.settingPlate);  // picked up at the worker's next check
-    w.requested.exchange(v[P_DECAY]);
+    s.changed(false);  // the worker reads the values at its next look
 }
 
-void publishDamper(Core& c, const tarnel::Reverb& e, const Worker& w) {
-    c.damperMoving.store(e.busy() || w.busy.load() || std::fabs(coreValue(c, P_DECAY) - e.activeDecay) > 0.005 ||
-                         !tarnel::samePlate(c.settingPlate, e.activePlate));
+void publishDamper(Core& c, const tarnel::Reverb& e, const tarnel::ResponseSupply& s) {
+    c.damperMoving.store(e.busy() || s.busy() ||
+                         !tarnel::sameResponse({coreValue(c, P_DECAY), c.settingPlate}, {e.activeDecay, e.activePlate}));
 }
 
 bool loud(float v) { return std::fabs(v) >= 1e-6f; }
@@ -216,20 +177,20 @@ void takeReset(Core& c, tarnel::Reverb& e) {
 
 // The worker's finished response into the engine's pending slot; offline, the response
 // the values ask for, settled now.
-void takeResponse(Core& c, tarnel::Reverb& e, Worker& w) {
+void takeResponse(Core& c, tarnel::Reverb& e, tarnel::ResponseSupply& s) {
     const bool offline = c.offline.load();
-    w.hold.store(offline);
+    s.setOffline(offline);
     if (offline)
-        settleOffline(c, e, w);
+        settleOffline(c, e, s);
     else
-        takeWorkerResult(w, e);
+        takeWorkerResult(s, e);
 }
 
 }  // namespace
 
 bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     tarnel::Reverb& e = *c.engine;
-    Worker& w = *c.worker;
+    tarnel::ResponseSupply& w = *c.supply;
 
     if (c.paramsChanged.exchange(false)) takeValues(c, w);
     if (c.resetRequest.exchange(false)) takeReset(c, e);
@@ -275,7 +236,7 @@ int64_t gridOf(const tarnel::Reverb& e) { return int64_t(tarnel::SHORT_BLOCK) * 
 
 // What an anchored core decides at an engine block's end or at a change's sample: the
 // response to take from the worker (offline: to settle now), and the switch to start.
-void decide(Core& c, tarnel::Reverb& e, Worker& w) {
+void decide(Core& c, tarnel::Reverb& e, tarnel::ResponseSupply& w) {
     takeResponse(c, e, w);
     e.takePending();
     publishDamper(c, e, w);
@@ -302,7 +263,7 @@ void engineBlockEnded(Core& c, tarnel::Reverb& e) {
 // a render independent of where the host's transport stood before (hosts run their
 // plug-ins while stopped) and of where the engine parked. What is decided at a block's
 // end is decided here.
-void startCycles(Core& c, tarnel::Reverb& e, Worker& w) {
+void startCycles(Core& c, tarnel::Reverb& e, tarnel::ResponseSupply& w) {
     c.cycleOrigin = c.streamPos;
     e.finishSwitchWhileSilent();
     e.clearHistory();
@@ -324,7 +285,7 @@ void coreBlockTime(Core& c, double seconds, uint32_t n) {
 
 void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
     tarnel::Reverb& e = *c.engine;
-    Worker& w = *c.worker;
+    tarnel::ResponseSupply& w = *c.supply;
     bool changed = false;
     if (c.paramsChanged.exchange(false)) {
         takeValues(c, w);

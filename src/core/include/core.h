@@ -11,13 +11,19 @@
 #include "parallel.h"
 #include "reverb.h"
 #include "setting.h"
-#include "worker.h"
+#include "response_supply.h"
 #include "param_table.h"
 
 struct Core {
     double sampleRate = 48000;
     std::unique_ptr<tarnel::Reverb> engine;
-    std::unique_ptr<Worker> worker;
+    // Where new responses come from: the decay worker, and offline settling (made at
+    // activation with the settle rule below).
+    std::unique_ptr<tarnel::ResponseSupply> supply;
+    // How a moving decay or plate is settled: set by the format before activation.
+    tarnel::SettleRule::Policy settlePolicy = tarnel::SettleRule::Policy::RestartEachChange;
+    // The clock the worker settles by (tests bring their own).
+    tarnel::SupplyClock* supplyClock = &tarnel::SupplyClock::wall();
     // Every parameter either edition has; Tarnel 9's plate values stay at their defaults.
     std::atomic<double> values[ALL_PARAMS];
     // The host's modulation of each value (an offset in the parameter's units, 0 when
@@ -33,10 +39,6 @@ struct Core {
     // Threads the host lends to the synthesis an offline change makes inside the process
     // call (null: our own). Set by the format before activation.
     tarnel::TaskPool* renderPool = nullptr;
-    // Offline, in audio time (audio thread only): the decay value and plate last seen
-    // (offlineChangedAt below tells when they last moved).
-    double offlineSeen = 0;
-    tarnel::Plate offlinePlate;
     std::atomic<double> cpuLoad{0};
     std::vector<float> inL, inR;    // audio-thread scratch: the block's input
     std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
@@ -56,7 +58,6 @@ struct Core {
     int64_t cycleOrigin = 0;    // audio thread: where the engine's cycles started (the first sound)
     bool atOrigin = false;      // audio thread: the cycles have just started; decided already
     bool gridLoud = false;      // audio thread: sound in the engine block under way
-    int64_t offlineChangedAt = 0;  // audio thread, offline: the stream position of the last move
 
     Core();
 };

@@ -165,6 +165,13 @@ public:
         return pending ? pendingPlate : (fading || fadeWaiting) ? incomingPlate : activePlate;
     }
 
+    // [audio-thread] The set just exchanged into pendingSet is for this decay and plate.
+    void markPending(double decay, const Plate& plate) {
+        pending = true;
+        pendingDecay = decay;
+        pendingPlate = plate;
+    }
+
     // Engine busy: a new IR still to fade in.
     bool busy() const { return pending || fading || fadeWaiting; }
 

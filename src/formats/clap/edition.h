@@ -10,6 +10,7 @@
 #include "abi/clap_abi.h"
 #include "editor_sizing.h"
 #include "param_table.h"
+#include "settle_rule.h"
 
 struct ExtensionEntry {
     const char* id;
@@ -33,6 +34,8 @@ struct Edition {
     // The editor's finer input: Shift, keys, typed values, the controls' menu, and the
     // host's modulation and indications shown on the knobs.
     bool finerEditorInput;
+    // How a moving decay or plate is settled before its new response is made.
+    tarnel::SettleRule::Policy settling;
     tarnelgui::SizingPolicy editorSizing;
 };
 

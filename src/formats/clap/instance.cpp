@@ -53,6 +53,7 @@ const clap_plugin_t* createInstance(const clap_host_t* host, const Edition& edit
     if (!p) return nullptr;
     p->host = host;
     p->edition = &edition;
+    p->settlePolicy = edition.settling;
     p->plugin = {edition.descriptor, p,       pl_init,    pl_destroy, pl_activate, pl_deactivate,
                  pl_start,           pl_stop, pl_reset,   pl_process, pl_ext,      pl_main};
     return &p->plugin;

@@ -99,7 +99,7 @@ void runBlockAtEventTimes(Plugin& p, const clap_input_events_t* in, uint32_t n, 
 }
 
 bool canRun(const Plugin& p, const clap_process_t* process) {
-    return p.active.load() && p.engine && p.worker && process->audio_inputs_count > 0 &&
+    return p.active.load() && p.engine && p.supply && process->audio_inputs_count > 0 &&
            process->audio_outputs_count > 0 && process->audio_inputs && process->audio_outputs;
 }
 

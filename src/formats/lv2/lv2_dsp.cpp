@@ -88,6 +88,9 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
     if (!p) return nullptr;
     p->layout = layoutOf(descriptor ? descriptor->URI : nullptr);
     p->core.sampleRate = rate;
+    // Automation of the decay or the plate is heard as steps that follow it, live and in
+    // an export alike.
+    p->core.settlePolicy = tarnel::SettleRule::Policy::Bounded;
     if (const uint32_t m = announcedMaxBlock(features)) p->maxBlock = std::min<uint32_t>(m, 65536);
     return p;
 }
@@ -123,7 +126,7 @@ void run(LV2_Handle h, uint32_t frames) {
     // Freewheeling, the host does not wait for real time: offline, as CLAP's render mode.
     const float* freewheel = p.ports[PORT_FREEWHEEL];
     c.offline.store(freewheel && *freewheel > 0.5f);
-    const bool ready = c.active.load() && c.engine && c.worker;
+    const bool ready = c.active.load() && c.engine && c.supply;
     const uint32_t chunk = ready ? uint32_t(c.inL.size()) - 16 : frames;
     for (uint32_t done = 0; done < frames;) {
         const uint32_t n = std::min(chunk, frames - done);
