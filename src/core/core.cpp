@@ -10,6 +10,10 @@
 #include "response_cache.h"
 
 namespace {
+// What counts as sound: an input sample of at least INPUT_SOUNDS, and a wet output that is
+// not below OUTPUT_QUIET. Two seconds with neither park the engine.
+constexpr float INPUT_SOUNDS = 1e-6f;
+constexpr double OUTPUT_QUIET = 3e-5;
 // A modulated brightness tilts the wet output's highs by this much per percent.
 constexpr double TILT_DB_PER_PERCENT = 0.12;
 }  // namespace
@@ -21,6 +25,22 @@ Core::Core() {
         designedFrom[id] = NAN;
     }
 }
+
+void coreSetValue(Core& c, int id, double value) {
+    c.values[id].exchange(value);
+    c.paramsChanged.exchange(true);
+}
+
+void coreSetModulation(Core& c, int id, double amount) {
+    c.mods[id].exchange(amount);
+    c.paramsChanged.exchange(true);
+}
+
+void coreSetOffline(Core& c, bool offline) { c.offline.store(offline); }
+
+void coreLendPool(Core& c, tarnel::TaskPool* pool) { c.renderPool = pool; }
+
+void coreRequestReset(Core& c) { c.resetRequest.exchange(true); }
 
 double coreValue(const Core& c, int id) {
     const double v = c.values[id].load(), m = c.mods[id].load();
@@ -165,7 +185,7 @@ void publishDamper(Core& c, const tarnel::Reverb& e, const tarnel::ResponseSuppl
                          !tarnel::sameResponse({coreValue(c, P_DECAY), c.settingPlate}, {e.activeDecay, e.activePlate}));
 }
 
-bool loud(float v) { return std::fabs(v) >= 1e-6f; }
+bool loud(float v) { return std::fabs(v) >= INPUT_SOUNDS; }
 
 // A reset asked for: a fresh snapshot, a cleared history, the engine running.
 void takeReset(Core& c, tarnel::Reverb& e) {
@@ -201,7 +221,7 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     publishDamper(c, e, w);
 
     const float peakIn = peak(c.inL.data(), stereoIn ? c.inR.data() : c.inL.data(), n);
-    if (c.idle.load() && (peakIn >= 1e-6f || e.busy())) {
+    if (c.idle.load() && (peakIn >= INPUT_SOUNDS || e.busy())) {
         c.idle.store(false);
         c.quietSamples = 0;
     }
@@ -217,7 +237,7 @@ bool coreRun(Core& c, uint32_t n, bool stereoIn) {
     c.currentDecay.store(shownDecay(e));
 
     const double peakOut = peak(c.outL.data(), c.outR.data(), n);
-    if (peakIn < 1e-6f && peakOut < 3e-5 && !e.busy())
+    if (peakIn < INPUT_SOUNDS && peakOut < OUTPUT_QUIET && !e.busy())
         c.quietSamples += n;
     else
         c.quietSamples = 0;
@@ -335,7 +355,7 @@ void coreRunPiece(Core& c, uint32_t offset, uint32_t m, bool stereoIn) {
         }
         e.process(inL + i, stereoIn ? inR + i : nullptr, outL + i, outR + i, int(len), c.setting, false);
         if (!c.gridLoud)
-            c.gridLoud = peak(inL + i, inR + i, len) >= 1e-6f || peak(outL + i, outR + i, len) >= 3e-5f;
+            c.gridLoud = peak(inL + i, inR + i, len) >= INPUT_SOUNDS || peak(outL + i, outR + i, len) >= float(OUTPUT_QUIET);
         c.streamPos += len;
         i += len;
     }

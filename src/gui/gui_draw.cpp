@@ -295,7 +295,7 @@ void Gui::drawGraph(cairo_t* cr) {
 
     const double dash[2] = {8, 6};
     const double setting = getValue(0);
-    if (std::fabs(setting - plateDecay) > 0.005) {
+    if (std::fabs(setting - plateDecay) > tarnel::loss::SAME_DECAY) {
         rgb(cr, 141, 145, 154);
         cairo_set_line_width(cr, 2);
         cairo_set_dash(cr, dash, 2, 0);

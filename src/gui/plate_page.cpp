@@ -213,7 +213,7 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     tarnel::printC(buf, sizeof buf, "DECAY %.2f s AT 125 Hz \u00b7 %.2f s AT 500 Hz \u00b7 %.2f s AT 4 kHz", d.t125,
                    d.t500, d.t4k);
     label(cr, buf, 1290, 600, 21, 0);
-    if (d.t500 < getValue(P_DECAY) - 0.005) {
+    if (d.t500 < getValue(P_DECAY) - tarnel::loss::SAME_DECAY) {
         rgb(cr, 208, 154, 16);
         label(cr, "THE PLATE'S OWN LOSSES ALLOW NO LONGER DECAY", 1290, 640, 19, 0);
     }

@@ -62,6 +62,19 @@ struct Core {
     Core();
 };
 
+// What the formats hand the core. Each is an atomic exchange the engine takes at its next
+// block (or piece).
+// [any thread] Stores a parameter value (held in range by the caller).
+void coreSetValue(Core& c, int id, double value);
+// [audio-thread & main-thread] Stores the host's modulation of a value (an offset).
+void coreSetModulation(Core& c, int id, double amount);
+// [any thread] The host renders without a real-time deadline, or no longer.
+void coreSetOffline(Core& c, bool offline);
+// [main-thread] Threads the host lends to a render's syntheses (null: our own).
+void coreLendPool(Core& c, tarnel::TaskPool* pool);
+// [any thread] The signal history is to be cleared before the next block.
+void coreRequestReset(Core& c);
+
 // [any thread] A value as the engine follows it: the parameter with its modulation,
 // held in range.
 double coreValue(const Core& c, int id);

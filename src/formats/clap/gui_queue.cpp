@@ -50,8 +50,7 @@ auto queueTo(Plugin& p, double v) {
 void editorSetValue(Plugin& p, int32_t id, double value) {
     const double v = clampToRow(id, value);
     if (v == p.values[id].load()) return;
-    p.values[id].exchange(v);
-    p.paramsChanged.exchange(true);
+    coreSetValue(p, id, v);
     if (PD[id].shapesResponse) coreRequestResponse(p);  // a new response to make
     {
         const auto lock = lockWithRoom(p, UNIT);

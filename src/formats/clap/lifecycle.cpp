@@ -15,7 +15,7 @@ bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint
     // A render's synthesis inside the process call runs on the host's pool (Studio).
     p.hostPool.host = p.host;
     p.hostPool.pool = p.edition->sampleAccurate ? hostThreadPool(p) : nullptr;
-    p.renderPool = p.hostPool.pool && p.hostPool.pool->request_exec ? &p.hostPool : nullptr;
+    coreLendPool(p, p.hostPool.pool && p.hostPool.pool->request_exec ? &p.hostPool : nullptr);
     return coreActivate(p, sample_rate, max_frames);
 }
 
@@ -28,7 +28,7 @@ void pl_deactivate(const clap_plugin_t* plugin) {
 
 // [audio-thread]
 bool pl_start(const clap_plugin_t* plugin) {
-    rec(plugin).resetRequest.exchange(true);
+    coreRequestReset(rec(plugin));
     return true;
 }
 
@@ -36,7 +36,7 @@ bool pl_start(const clap_plugin_t* plugin) {
 void pl_stop(const clap_plugin_t*) {}
 
 // [audio-thread]
-void pl_reset(const clap_plugin_t* plugin) { rec(plugin).resetRequest.exchange(true); }
+void pl_reset(const clap_plugin_t* plugin) { coreRequestReset(rec(plugin)); }
 
 namespace {
 

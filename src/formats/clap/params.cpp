@@ -18,16 +18,14 @@ void apply_event(Plugin& p, const clap_event_header_t* h) {
         const auto* ev = reinterpret_cast<const clap_event_param_value_t*>(h);
         if (ev->param_id >= uint32_t(p.edition->params.count)) return;
         if (!(std::fabs(ev->value) <= DBL_MAX)) return;
-        p.values[ev->param_id].exchange(clampToRow(ev->param_id, ev->value));
-        p.paramsChanged.exchange(true);
+        coreSetValue(p, int(ev->param_id), clampToRow(int(ev->param_id), ev->value));
     } else if (h->type == CLAP_EVENT_PARAM_MOD && p.edition->sampleAccurate) {
         const auto* ev = reinterpret_cast<const clap_event_param_mod_t*>(h);
         if (ev->param_id >= uint32_t(p.edition->params.count)) return;
         if (!(std::fabs(ev->amount) <= DBL_MAX)) return;
         // Beyond the range's span an offset means no more than the span.
         const double span = PD[ev->param_id].max - PD[ev->param_id].min;
-        p.mods[ev->param_id].exchange(std::clamp(ev->amount, -span, span));
-        p.paramsChanged.exchange(true);
+        coreSetModulation(p, int(ev->param_id), std::clamp(ev->amount, -span, span));
     }
 }
 

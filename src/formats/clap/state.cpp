@@ -45,11 +45,11 @@ void applyStateText(Plugin& p, const std::string& text, bool keepMixOutput) {
         const double value = tarnel::parseC(line.c_str() + eq + 1);
         if (id < 0 || id >= count || !std::isfinite(value)) continue;
         if (keep && !PD[id].setByPresets) continue;
-        p.values[id].exchange(clampToRow(int(id), value));
+        coreSetValue(p, int(id), clampToRow(int(id), value));
         seen[id] = true;
     }
     for (int id = 0; id < count; ++id)
-        if (!seen[id] && !(keep && !PD[id].setByPresets)) p.values[id].exchange(PD[id].def);
+        if (!seen[id] && !(keep && !PD[id].setByPresets)) coreSetValue(p, id, PD[id].def);
     p.paramsChanged.exchange(true);
     coreRequestResponse(p);
 }

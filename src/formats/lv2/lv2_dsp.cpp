@@ -64,8 +64,7 @@ void readControls(Lv2Plugin& p) {
         if (!port || !std::isfinite(*port)) continue;
         const double v = portValue(id, *port);
         if (v != p.core.values[id].load()) {
-            p.core.values[id].store(v);
-            p.core.paramsChanged.store(true);
+            coreSetValue(p.core, id, v);
         }
     }
 }
@@ -125,7 +124,7 @@ void run(LV2_Handle h, uint32_t frames) {
     readControls(p);
     // Freewheeling, the host does not wait for real time: offline, as CLAP's render mode.
     const float* freewheel = p.ports[PORT_FREEWHEEL];
-    c.offline.store(freewheel && *freewheel > 0.5f);
+    coreSetOffline(c, freewheel && *freewheel > 0.5f);
     const bool ready = c.active.load() && c.engine && c.supply;
     const uint32_t chunk = ready ? uint32_t(c.inL.size()) - 16 : frames;
     for (uint32_t done = 0; done < frames;) {

@@ -8,6 +8,10 @@
 // + 11.8 * (f / 10 kHz)^2 in 1/s, and a mode's reverberation time is LN_1E6 / loss(f).
 namespace tarnel::loss {
 
+// Two decays closer than this sound the same: no new response is made for the
+// difference, and the editor shows them as one.
+inline constexpr double SAME_DECAY = 0.005;
+
 // ln(10^6): turns an energy decay rate (1/s) into the time for a 60 dB drop.
 inline constexpr double LN_1E6 = 13.815510557964275;
 

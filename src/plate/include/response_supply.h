@@ -15,14 +15,12 @@
 #include <thread>
 
 #include "ir_set.h"
+#include "loss.h"
 #include "plate.h"
 #include "response_cache.h"
 #include "settle_rule.h"
 
 namespace tarnel {
-
-// A decay within this of a response's needs no new response.
-inline constexpr double DECAY_TOLERANCE = 0.005;
 
 // What the values ask the plate to be: a decay (s at 500 Hz) on a plate.
 struct Wanted {
@@ -31,7 +29,7 @@ struct Wanted {
 };
 // The same response serves both.
 inline bool sameResponse(const Wanted& a, const Wanted& b) {
-    return std::fabs(a.decay - b.decay) <= DECAY_TOLERANCE && samePlate(a.plate, b.plate);
+    return std::fabs(a.decay - b.decay) <= loss::SAME_DECAY && samePlate(a.plate, b.plate);
 }
 
 // The clock the worker's settle rule counts in (microseconds), and how the worker waits on
