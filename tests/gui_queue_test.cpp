@@ -5,6 +5,7 @@
 
 #include "alloc_counter.h"
 #include "gui_queue.h"
+#include "lock_counter.h"
 #include "params.h"
 #include "test_host.h"
 
@@ -147,6 +148,27 @@ TEST(EditorQueueRealTime, dragging_knobs_while_processing_keeps_the_heap_off_the
         EXPECT_EQ(delivered, long(step) + 4);  // every value, and a begin and an end per drag
         EXPECT_EQ(allocated, 0) << edition->descriptor->name;
         EXPECT_EQ(released, 0) << edition->descriptor->name;
+        plugin->destroy(plugin);
+    }
+}
+
+// While the instance is active the host flushes on its audio thread: a decay change there
+// wakes the worker without taking its lock or touching the heap.
+TEST(EditorQueueRealTime, a_flush_while_active_takes_only_the_queue_lock) {
+    for (const Edition* edition : {&CLASSIC_EDITION, &STUDIO_EDITION}) {
+        FakeHost host;
+        const clap_plugin_t* plugin = createInstance(&host.host, *edition);
+        ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 256));
+        InputEvents ev;
+        ev.value(P_DECAY, 3.1);
+        OutputEvents out;
+        out.records.reserve(16);
+        HeapScope heap;
+        locks::Scope locked;
+        EXT_PARAMS.flush(plugin, &ev.list, &out.list);
+        EXPECT_EQ(locked.count(), 1) << edition->descriptor->name;  // emit_gui's queueMutex
+        EXPECT_EQ(heap.allocated(), 0) << edition->descriptor->name;
+        EXPECT_EQ(heap.released(), 0) << edition->descriptor->name;
         plugin->destroy(plugin);
     }
 }

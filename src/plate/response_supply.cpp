@@ -72,7 +72,10 @@ void ResponseSupply::stop() {
 
 void ResponseSupply::changed(bool wake) {
     worker_.changedAt.store(clock_.now());
-    if (wake) look();
+    // A flush calls this on the audio thread: a notify takes no lock. A wake that comes
+    // while the worker is not yet waiting is lost, and its next look (within LOOK_US)
+    // finds the change.
+    if (wake) worker_.cv.notify_all();
 }
 
 void ResponseSupply::look() {

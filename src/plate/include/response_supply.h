@@ -98,10 +98,10 @@ public:
     void stop();
 
     // [thread-safe] The values moved: the worker notes when, and looks at once if `wake`
-    // (else at its next look: the audio thread does not wake it).
+    // (else at its next look). Takes no lock: a flush calls it on the audio thread.
     void changed(bool wake);
-    // [thread-safe] The worker looks at the values and its clock now (tests that own the
-    // clock call it after moving time on).
+    // [main-thread] The worker looks at the values and its clock now, for certain (it takes
+    // the worker's lock: tests that own the clock call it after moving time on).
     void look();
 
     // [audio-thread] A finished response that `fits` the engine, exchanged into `slot`:
