@@ -41,9 +41,8 @@ struct SwitchFeeder {
     int next = 0;
     void feed(tarnel::Reverb& e) {
         if (e.busy()) return;
-        e.pendingSet = sets[next];
-        e.pendingDecay = 2.0;
-        e.pending = true;
+        e.sw.pendingSet = sets[next];
+        e.markPending(2.0, {});
         next ^= 1;
     }
 };
@@ -110,7 +109,7 @@ int main() {
     job.start(2.0);
     job.work(9223372036854775807L);
 
-    SwitchFeeder feeder{{e.sets[0], tarnel::ResponseCache::shared().get(RATE, 2.5)}};
+    SwitchFeeder feeder{{e.sw.sets[0], tarnel::ResponseCache::shared().get(RATE, 2.5)}};
     std::printf("load at 48 kHz, %% of one core (best of %d tries of %g s of audio)\n\n", TRIES, SECONDS);
     std::printf("block   tarnel steady   tarnel two sets   zita-convolver\n");
     for (int block : {64, 256, 1024}) {

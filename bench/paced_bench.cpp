@@ -131,10 +131,10 @@ public:
             bool faded = false;
             for (int i = 0; i < 8000; ++i) {
                 const tarnel::Reverb& e = *record().engine;
-                const int state = e.fading ? 2 : e.pending || e.fadeWaiting ? 1 : 0;
+                const int state = e.sw.fading() ? 2 : e.sw.pending || e.sw.preparing() ? 1 : 0;
                 during.calls.push_back(call(i == 0 ? &ev.list : nullptr));
                 byState[state].push_back(during.calls.back());
-                if (record().engine->fading && !faded) {
+                if (record().engine->sw.fading() && !faded) {
                     faded = true;
                     toFade.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
                 }
@@ -206,7 +206,7 @@ void sweep(const Edition& edition, clap_id param, double from, double step) {
         }
         b.process.in_events = &ev.list;
         plugin->process(plugin, &b.process);
-        const bool fading = p.engine->fading;
+        const bool fading = p.engine->sw.fading();
         if (fading && !wasFading) heard.push_back(t - 1.0);
         wasFading = fading;
         std::this_thread::sleep_until(next += period);

@@ -116,7 +116,7 @@ int main() {
                 fill(b, t);
                 live->process(live, &b.process);
                 b.process.in_events = nullptr;
-                if (q.engine->fading) change = since(t1);
+                if (q.engine->sw.fading()) change = since(t1);
                 std::this_thread::sleep_until(t1 + std::chrono::microseconds(5333 * (block + 1)));
             }
             live->deactivate(live);

@@ -36,7 +36,7 @@ void fill(AudioBlock& b, long& t) {
 // `events`, when given, go with the blocks in turn.
 double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets, const std::vector<InputEvents>* events = nullptr) {
     tarnel::Reverb& e = *p.engine;
-    const tarnel::IRSetPtr sets[2] = {e.sets[e.activeSet], tarnel::ResponseCache::shared().get(e.rate, 2.5)};
+    const tarnel::IRSetPtr sets[2] = {e.sw.sets[e.sw.active], tarnel::ResponseCache::shared().get(e.rate, 2.5)};
     int next = 1;
     AudioBlock b(2, 2, 256);
     long t = 0;
@@ -46,9 +46,8 @@ double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets, const s
         const double c0 = threadCpu();
         for (int i = 0; i < blocks; ++i) {
             if (twoSets && !e.busy()) {
-                e.pendingSet = sets[next];
-                e.pendingDecay = e.activeDecay;
-                e.pending = true;
+                e.sw.pendingSet = sets[next];
+                e.markPending(e.sw.heard.decay, e.sw.heard.plate);
                 next ^= 1;
             }
             fill(b, t);
@@ -128,11 +127,11 @@ int main() {
             fill(b, t);
             plugin->process(plugin, &b.process);
             b.process.in_events = nullptr;
-            if (p.engine->fading) settled = since(t0);
+            if (p.engine->sw.fading()) settled = since(t0);
             std::this_thread::sleep_until(t0 + std::chrono::microseconds(5333 * (block + 1)));
         }
         std::printf("  to %.1f s: %6.1f ms\n", decay, 1e3 * settled);
-        while (p.engine->fading) {  // let the switch finish before the next change
+        while (p.engine->sw.fading()) {  // let the switch finish before the next change
             fill(b, t);
             plugin->process(plugin, &b.process);
         }

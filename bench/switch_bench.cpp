@@ -78,7 +78,7 @@ int main() {
         for (int block = 0; block < 4000; ++block) {
             during.push_back(call());
             b.process.in_events = nullptr;
-            if (p.engine->fading && !faded) {
+            if (p.engine->sw.fading() && !faded) {
                 faded = true;
                 toFade.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
             }

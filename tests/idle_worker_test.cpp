@@ -132,17 +132,17 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     b.in32(0)[0] = 0.5f;  // sounding: a fitting set crossfades in
     l.block(b);
     EXPECT_EQ(w.ready.load(), 0);
-    EXPECT_FALSE(e.pending);
-    EXPECT_FALSE(e.setLive[1]);
-    EXPECT_EQ(e.activeDecay, 2.0);
+    EXPECT_FALSE(e.sw.pending);
+    EXPECT_FALSE(e.sw.live[1]);
+    EXPECT_EQ(e.sw.heard.decay, 2.0);
 
     const std::vector<float> silence(size_t(e.irLen), 0.0f);
     hand(l, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     l.block(b);
     EXPECT_EQ(w.ready.load(), 0);
-    EXPECT_TRUE(e.setLive[1]);  // taken and installed in the same block
-    EXPECT_EQ(e.incomingDecay, 3.0);
-    EXPECT_TRUE(e.fadeWaiting);
+    EXPECT_TRUE(e.sw.live[1]);  // taken and installed in the same block
+    EXPECT_EQ(e.sw.incoming.decay, 3.0);
+    EXPECT_TRUE(e.sw.preparing());
     EXPECT_TRUE(l.p.damperMoving.load());
 }
 
@@ -155,8 +155,8 @@ TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
     hand(l, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 3.0);
     l.block(quiet);
     EXPECT_FALSE(e.busy());
-    EXPECT_EQ(e.activeDecay, 3.0);
-    EXPECT_FALSE(e.setLive[1 - e.activeSet]);
+    EXPECT_EQ(e.sw.heard.decay, 3.0);
+    EXPECT_FALSE(e.sw.live[1 - e.sw.active]);
 
     // Parked after a sound has rung out: the set is installed and the plate stays parked.
     AudioBlock hit(2, 2, 512);
@@ -168,7 +168,7 @@ TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
     l.block(quiet);
     EXPECT_TRUE(l.p.idle.load());
     EXPECT_FALSE(e.busy());
-    EXPECT_EQ(e.activeDecay, 1.5);
+    EXPECT_EQ(e.sw.heard.decay, 1.5);
     EXPECT_EQ(l.p.currentDecay.load(), 1.5);
 }
 
@@ -243,7 +243,7 @@ TEST(Figures, current_decay_follows_the_crossfade) {
     }
     EXPECT_TRUE(between);
     EXPECT_EQ(lastShown, 3.0);
-    EXPECT_EQ(e.activeDecay, 3.0);
+    EXPECT_EQ(e.sw.heard.decay, 3.0);
 }
 
 TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch) {
@@ -262,10 +262,10 @@ TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch)
         l.block(b);
         ++blocks;
         if (blocks == 1) {
-            EXPECT_TRUE(e.fadeWaiting);  // a real switch, not an install over silence
+            EXPECT_TRUE(e.sw.preparing());  // a real switch, not an install over silence
         }
-    } while ((e.busy() || e.activeDecay != 3.3) && blocks < 10000);
-    EXPECT_EQ(e.activeDecay, 3.3);
+    } while ((e.busy() || e.sw.heard.decay != 3.3) && blocks < 10000);
+    EXPECT_EQ(e.sw.heard.decay, 3.3);
     EXPECT_EQ(heap.allocated(), 0);
     EXPECT_EQ(heap.released(), 0);
     EXPECT_EQ(locked.count(), blocks);  // the editor queue's, once per block
@@ -292,9 +292,9 @@ TEST(Worker, a_plate_change_is_made_taken_and_heard) {
     do {
         l.block(b);
         b.in32(0)[0] = b.in32(1)[0] = 0.0f;
-        EXPECT_TRUE(l.p.damperMoving.load() || tarnel::samePlate(l.p.engine->activePlate, wanted));
-    } while (!tarnel::samePlate(l.p.engine->activePlate, wanted) && ++blocks < 10000);
-    EXPECT_TRUE(tarnel::samePlate(l.p.engine->activePlate, wanted));
+        EXPECT_TRUE(l.p.damperMoving.load() || tarnel::samePlate(l.p.engine->sw.heard.plate, wanted));
+    } while (!tarnel::samePlate(l.p.engine->sw.heard.plate, wanted) && ++blocks < 10000);
+    EXPECT_TRUE(tarnel::samePlate(l.p.engine->sw.heard.plate, wanted));
     l.block(b);
     EXPECT_FALSE(l.p.damperMoving.load());
 }

@@ -86,8 +86,8 @@ TEST(Threads, activations_and_a_worker_share_the_response_cache) {
     EXPECT_TRUE(twins[0]->activate(twins[0], 8000, 1, 256));
     other.join();
 
-    const tarnel::IRSet& a = *rec(twins[0]).engine->sets[0];
-    const tarnel::IRSet& b = *rec(twins[1]).engine->sets[0];
+    const tarnel::IRSet& a = *rec(twins[0]).engine->sw.sets[0];
+    const tarnel::IRSet& b = *rec(twins[1]).engine->sw.sets[0];
     for (int t = 0; t < tarnel::TAIL_TIERS; ++t) {
         ASSERT_EQ(a.tailSpec[t].size(), b.tailSpec[t].size());
         EXPECT_TRUE(std::equal(a.tailSpec[t].begin(), a.tailSpec[t].end(), b.tailSpec[t].begin()));
@@ -128,7 +128,7 @@ TEST(Threads, an_offline_render_begins_while_the_worker_synthesises) {
     });
     audio.join();
     const double settled = tarnel::Reverb::plateDecay(3.1);
-    EXPECT_EQ(p.engine->activeDecay, settled);
+    EXPECT_EQ(p.engine->sw.heard.decay, settled);
     EXPECT_FALSE(p.engine->busy());
 
     ASSERT_TRUE(render->set(plugin, CLAP_RENDER_REALTIME));

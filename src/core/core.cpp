@@ -132,9 +132,9 @@ tarnel::Setting snapshot(const Core& c) {
 
 // The decay heard now: while a new response fades in, the way between the two decays.
 double shownDecay(const tarnel::Reverb& e) {
-    const double active = heard(e.activePlate, e.activeDecay);
-    if (!e.fading) return active;
-    return active + (double(e.fadePos) / double(e.fadeLen)) * (heard(e.incomingPlate, e.incomingDecay) - active);
+    const double active = heard(e.sw.heard.plate, e.sw.heard.decay);
+    if (!e.sw.fading()) return active;
+    return active + (double(e.sw.fadePos) / double(e.sw.fadeLen)) * (heard(e.sw.incoming.plate, e.sw.incoming.decay) - active);
 }
 
 // Takes a finished set from the worker into the engine's pending slot: an exchange of
@@ -142,7 +142,7 @@ double shownDecay(const tarnel::Reverb& e) {
 // thread. A set made for another rate is left with the worker, which drops it.
 void takeWorkerResult(tarnel::ResponseSupply& s, tarnel::Reverb& e) {
     tarnel::Wanted made;
-    if (s.tryTake(e.pendingSet, made, [&e](const tarnel::IRSet& set) { return e.fits(set); }))
+    if (s.tryTake(e.sw.pendingSet, made, [&e](const tarnel::IRSet& set) { return e.fits(set); }))
         e.markPending(made.decay, made.plate);
 }
 
@@ -158,7 +158,7 @@ void settleOffline(Core& c, tarnel::Reverb& e, tarnel::ResponseSupply& s) {
     how.threads = tarnel::machineThreads();
     how.pool = c.renderPool;
     if (s.settleOffline(c.streamPos, wanted, make, {e.destinationDecay(), e.destinationPlate()}, e.historySilent, how,
-                        e.pendingSet))
+                        e.sw.pendingSet))
         e.markPending(make.decay, make.plate);
 }
 
@@ -182,7 +182,7 @@ void takeValues(Core& c, tarnel::ResponseSupply& s) {
 
 void publishDamper(Core& c, const tarnel::Reverb& e, const tarnel::ResponseSupply& s) {
     c.damperMoving.store(e.busy() || s.busy() ||
-                         !tarnel::sameResponse({coreValue(c, P_DECAY), c.settingPlate}, {e.activeDecay, e.activePlate}));
+                         !tarnel::sameResponse({coreValue(c, P_DECAY), c.settingPlate}, {e.sw.heard.decay, e.sw.heard.plate}));
 }
 
 bool loud(float v) { return std::fabs(v) >= INPUT_SOUNDS; }

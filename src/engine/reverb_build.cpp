@@ -110,16 +110,8 @@ void Reverb::configure(double sampleRate) {
     }
     directPos = blockPos = cycleStep = shortFdlPos = 0;
 
-    sets[0] = sets[1] = pendingSet = nullptr;
-    setLive[0] = setLive[1] = false;
-    pending = false;
-    pendingDecay = 0;
-    activeSet = 0;
-    fading = false;
-    fadeWaiting = false;
-    fadePos = 0;
     // At least one sample, so that a crossfade at an absurdly low rate still ends.
-    fadeLen = std::max<int32_t>(1, int32_t(std::lround(0.1 * rate)));
+    sw.reset(std::max<int32_t>(1, int32_t(std::lround(0.1 * rate))));
     preDelayLine.assign(size_t(std::floor(0.25 * rate)) + 4, 0.0f);
     preDelayPos = 0;
     preDelayNow = preDelayTarget = 0;
@@ -168,12 +160,7 @@ void Reverb::installFirst(const std::vector<float>& left, const std::vector<floa
 }
 
 void Reverb::install(IRSetPtr set, double decay, const Plate& plate) {
-    sets[0] = set;
-    sets[1] = std::move(set);
-    setLive[0] = true;
-    setLive[1] = false;
-    activeDecay = incomingDecay = decay;
-    activePlate = incomingPlate = plate;
+    sw.installBoth(std::move(set), {decay, plate});
     bassStep = 0;
     bassCoef = bassCutCoef(0, rate);
 }

@@ -29,11 +29,8 @@ double wetInput(float l, float r) { return std::clamp((finite(l) + finite(r)) * 
 // Installs a pending set in the slot that is not heard, once no switch is under way; the
 // tail tiers then bring it up to date, and the wet path starts the crossfade when they have.
 void Reverb::installPending() {
-    if (!pending || fading || fadeWaiting) return;
-    const int g = 1 - activeSet;
-    sets[g].swap(pendingSet);  // the replaced set waits in pendingSet for the owner to take away
-    pending = false;
-    setLive[g] = true;
+    const int32_t g = sw.startPreparing();
+    if (g < 0) return;
     // The crossfade starts once the slowest tier plays the set's output; a faster tier's
     // work before its last cycle up to then would never be heard.
     int32_t ready = 0;
@@ -42,25 +39,12 @@ void Reverb::installPending() {
         ready = std::max(ready, tails[t].blockEndsUntilPlaying(g));
     }
     for (int32_t t = 0; t < tailTiers; ++t) tails[t].deferSet(g, ready);
-    fadeWaiting = true;
-    fadePos = 0;
-    incomingDecay = pendingDecay;
-    incomingPlate = pendingPlate;
 }
 
 bool Reverb::installPendingWhileSilent() {
-    if (!pending || !historySilent) return false;
-    // The set heard is replaced in its own slot; the one it replaces waits in pendingSet
-    // for the owner, as after any install. A switch under way ends: its set falls silent.
-    sets[activeSet].swap(pendingSet);
-    pending = false;
-    setLive[activeSet] = true;
-    setLive[1 - activeSet] = false;
-    fading = fadeWaiting = false;
-    fadePos = 0;
-    activeDecay = incomingDecay = pendingDecay;
-    activePlate = incomingPlate = pendingPlate;
-    return true;
+    // The set heard is replaced in its own slot; the one it replaces waits in the pending
+    // slot for the owner, as after any install.
+    return historySilent && sw.installWhileSilent();
 }
 
 void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {

@@ -32,7 +32,7 @@ void Reverb::wetStep(double x, double& outL, double& outR) {
     float dl[2] = {0, 0}, dr[2] = {0, 0};
     for (int s = 0; s < 2; ++s)
         if (isHeard(s))
-            conv::dot256(sets[s]->directL.data(), sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS],
+            conv::dot256(sw.sets[s]->directL.data(), sw.sets[s]->directR.data(), &directHist[size_t(directPos) + DIRECT_TAPS],
                          v, dl[s], dr[s]);
     const float* l[2] = {&dl[0], &dl[1]};
     const float* r[2] = {&dr[0], &dr[1]};
@@ -54,7 +54,7 @@ void Reverb::wetRun(const double* x, int32_t m, double* outL, double* outR) {
     float dl[2][SHORT_BLOCK], dr[2][SHORT_BLOCK];
     for (int s = 0; s < 2; ++s)
         if (isHeard(s))
-            conv::firBlock(sets[s]->directL.data(), sets[s]->directR.data(), line + DIRECT_TAPS - 1, padded, dl[s],
+            conv::firBlock(sw.sets[s]->directL.data(), sw.sets[s]->directR.data(), line + DIRECT_TAPS - 1, padded, dl[s],
                            dr[s]);
     const float* l[2] = {dl[0], dl[1]};
     const float* r[2] = {dr[0], dr[1]};
@@ -100,20 +100,13 @@ void Reverb::afterDirect(const float* v, const float* const dl[2], const float* 
     for (int32_t j = 0; j < m; ++j) {
         // A cycle that ends with this sample may start the crossfade, with this very sample.
         if (endsBlock && j == m - 1) blockEnd();
-        const int a = activeSet;
+        const int a = sw.active;
         double y[2] = {o[a][0][j], o[a][1][j]};
-        if (fading) {
+        if (sw.fading()) {
             const int b = 1 - a;
-            const double g = 0.5 - 0.5 * std::cos(M_PI * fadePos / fadeLen);
+            const double g = sw.fadeStep();
             y[0] = o[b][0][j] * g + o[a][0][j] * (1 - g);
             y[1] = o[b][1][j] * g + o[a][1][j] * (1 - g);
-            if (++fadePos >= fadeLen) {
-                activeDecay = incomingDecay;
-                activePlate = incomingPlate;
-                fading = false;
-                setLive[a] = false;
-                activeSet = b;
-            }
         }
 
         // Bass cut: one-pole high-pass; tiny values and NaN end as an exact zero.
@@ -133,19 +126,16 @@ void Reverb::blockEnd() {
     // In a crossfade the outgoing set is heard for `outgoingLeft` more samples after this
     // block. A tier's work in a cycle plays from the cycle's end on: once the crossfade is
     // over by then, the outgoing set's share of the cycle is left undone.
-    const int32_t outgoingLeft = fading ? fadeLen - fadePos - 1 : 0;
+    const int32_t outgoingLeft = sw.fading() ? sw.fadeLen - sw.fadePos - 1 : 0;
     for (int32_t t = 0; t < tailTiers; ++t) {
         bool run[2] = {isPrepared(0), isPrepared(1)};
-        if (fading && outgoingLeft <= tails[t].samplesUntilOutput()) run[activeSet] = false;
-        tails[t].blockEnd(sets, run);
+        if (sw.fading() && outgoingLeft <= tails[t].samplesUntilOutput()) run[sw.active] = false;
+        tails[t].blockEnd(sw.sets, run);
     }
     if (++cycleStep == CYCLE_BLOCKS) cycleStep = 0;
     // Once every tier plays the incoming set's own output, at a cycle's end, the crossfade
     // starts; the incoming set's short partitions then run from this block on.
-    if (fadeWaiting && cycleStep == 0 && incomingReady()) {
-        fadeWaiting = false;
-        fading = true;
-    }
+    if (sw.preparing() && cycleStep == 0 && incomingReady()) sw.startFade();
 
     // Short stage: the window of the last two blocks enters the ring (which runs
     // backwards, so slot shortFdlPos + p holds the spectrum of p blocks ago).
@@ -162,7 +152,7 @@ void Reverb::blockEnd() {
         const cfloat* h[SHORT_PARTS];
         for (int32_t p = 0; p < SHORT_PARTS; ++p) {
             x[p] = &shortFdl[size_t((shortFdlPos + p) % SHORT_PARTS) * SHORT_FDL_BINS];
-            h[p] = &sets[s]->shortSpec[size_t(p) * SHORT_FFT];
+            h[p] = &sw.sets[s]->shortSpec[size_t(p) * SHORT_FFT];
         }
         std::vector<cfloat>& acc = shortAcc[s];
         conv::cmacSumHalfX(acc.data(), x, h, SHORT_PARTS, SHORT_FFT, 0, SHORT_FFT, false);
@@ -180,7 +170,7 @@ void Reverb::blockEnd() {
 
 bool Reverb::incomingReady() const {
     for (int32_t t = 0; t < tailTiers; ++t)
-        if (!tails[t].playing[1 - activeSet]) return false;
+        if (!tails[t].playing[1 - sw.active]) return false;
     return true;
 }
 
@@ -207,13 +197,7 @@ void Reverb::clearHistory() {
 }
 
 void Reverb::finishSwitchWhileSilent() {
-    if (!historySilent || !(fading || fadeWaiting)) return;
-    setLive[activeSet] = false;
-    activeSet = 1 - activeSet;
-    fading = fadeWaiting = false;
-    fadePos = 0;
-    activeDecay = incomingDecay;
-    activePlate = incomingPlate;
+    if (historySilent) sw.finishWhileSilent();
 }
 
 }  // namespace tarnel

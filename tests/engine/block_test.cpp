@@ -223,11 +223,11 @@ TEST(Block, no_heap_allocation_while_processing) {
     const std::vector<float> x = noise(256, 13);
     std::vector<float> l(256), r(256);
     e->process(x.data(), x.data(), l.data(), r.data(), 256, setting(0.3, 0.5, 0.3, 1));  // sound before the switch
-    e->pendingSet = setWithIR(*e, [](int k) { return k < 1000 ? 0.01f : 0.0f; }, [](int k) { return k < 1000 ? 0.01f : 0.0f; });
-    e->pending = true;
+    e->sw.pendingSet = setWithIR(*e, [](int k) { return k < 1000 ? 0.01f : 0.0f; }, [](int k) { return k < 1000 ? 0.01f : 0.0f; });
+    e->markPending(2.0, {});
     HeapScope scope;
     for (int b = 0; b < 200; ++b) e->process(x.data(), x.data(), l.data(), r.data(), 256, setting(0.3, 0.5, 0.3, 1));
     EXPECT_EQ(scope.allocated(), 0);
     EXPECT_EQ(scope.released(), 0);
-    EXPECT_EQ(e->activeSet, 1);  // the switch ran inside the counted calls
+    EXPECT_EQ(e->sw.active, 1);  // the switch ran inside the counted calls
 }

@@ -69,7 +69,7 @@ TEST(Convolution, equals_direct_convolution_across_every_tier_and_cycle) {
     const std::vector<float> irL = noise(16000, 1, 0.05f), irR = noise(16000, 2, 0.05f);
     auto e = engineWithIR(2000, [&](int k) { return irL[size_t(k)]; }, [&](int k) { return irR[size_t(k)]; });
     ASSERT_EQ(e->factor, 1);
-    ASSERT_EQ(e->sets[0]->tailCount[0], 2);
+    ASSERT_EQ(e->sw.sets[0]->tailCount[0], 2);
     e->bassCoef = 1.0;
     const std::vector<float> x = noise(20000, 3);
     const std::vector<double> refL = directConvolution(x, irL), refR = directConvolution(x, irR);

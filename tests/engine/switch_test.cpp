@@ -20,9 +20,8 @@ std::unique_ptr<Reverb> tapEngine(float gain, double rate = 2000) {
 }
 
 void setPending(Reverb& e, float gain, double decay) {
-    e.pendingSet = setWithIR(e, [=](int k) { return k == 0 ? gain : 0.0f; }, [=](int k) { return k == 0 ? gain : 0.0f; });
-    e.pendingDecay = decay;
-    e.pending = true;
+    e.sw.pendingSet = setWithIR(e, [=](int k) { return k == 0 ? gain : 0.0f; }, [=](int k) { return k == 0 ? gain : 0.0f; });
+    e.markPending(decay, {});
 }
 
 const Setting WET = {0.357, 1.0, 0.5, 0, 0};
@@ -57,16 +56,16 @@ TEST(Switch, crossfade_starts_at_the_first_cycle_end_with_the_tail_ready_and_las
         int installed = -1;
         while (installed < 0) {
             const int s = step();
-            if (e->setLive[1]) installed = s;
+            if (e->sw.live[1]) installed = s;
             ASSERT_LT(sample, before + 200);
         }
-        EXPECT_FALSE(e->pending);
-        EXPECT_EQ(e->incomingDecay, 3.0);
+        EXPECT_FALSE(e->sw.pending);
+        EXPECT_EQ(e->sw.incoming.decay, 3.0);
 
         int fadeStart = -1;
         while (fadeStart < 0) {
             const int s = step();
-            if (e->fading) fadeStart = s;
+            if (e->sw.fading()) fadeStart = s;
             ASSERT_LT(sample, installed + 40000);
         }
         EXPECT_NEAR(outL[0], 1.0, 1e-6);  // the first blended sample: weight 0 for the new set
@@ -74,12 +73,12 @@ TEST(Switch, crossfade_starts_at_the_first_cycle_end_with_the_tail_ready_and_las
         EXPECT_EQ(fadeStart, c.fadeStart) << c.rate << " " << before;
 
         int last = fadeStart;
-        while (e->fading) last = step();
-        EXPECT_EQ(last - fadeStart + 1, e->fadeLen);
+        while (e->sw.fading()) last = step();
+        EXPECT_EQ(last - fadeStart + 1, e->sw.fadeLen);
         EXPECT_NEAR(outL[0], 0.5, 1e-4);
-        EXPECT_EQ(e->activeSet, 1);
-        EXPECT_FALSE(e->setLive[0]);
-        EXPECT_EQ(e->activeDecay, 3.0);
+        EXPECT_EQ(e->sw.active, 1);
+        EXPECT_FALSE(e->sw.live[0]);
+        EXPECT_EQ(e->sw.heard.decay, 3.0);
         step();
         EXPECT_FLOAT_EQ(outL[0], 0.5f);  // the old set is gone
     }
@@ -104,8 +103,8 @@ TEST(Switch, equal_sets_leave_the_output_unchanged) {
         bool switched = false;
         for (size_t i = 0; i + 64 <= x.size(); i += 64) {
             if (i == 64) {  // b receives the same IR again through the pending slot and switches to it
-                b->pendingSet = setWithIR(*b, left, right);
-                b->pending = true;
+                b->sw.pendingSet = setWithIR(*b, left, right);
+                b->markPending(2.0, {});
             }
             a->process(&x[i], nullptr, la.data(), ra.data(), 64, WET);
             b->process(&x[i], nullptr, lb.data(), rb.data(), 64, WET);
@@ -113,7 +112,7 @@ TEST(Switch, equal_sets_leave_the_output_unchanged) {
                 ASSERT_NEAR(la[j], lb[j], 1e-5 * (1 + std::fabs(la[j]))) << c.rate << " " << i + j;
                 ASSERT_NEAR(ra[j], rb[j], 1e-5 * (1 + std::fabs(ra[j]))) << c.rate << " " << i + j;
             }
-            switched |= b->activeSet == 1 && !b->fading;
+            switched |= b->sw.active == 1 && !b->sw.fading();
         }
         EXPECT_TRUE(switched) << c.rate;
     }
@@ -125,18 +124,18 @@ TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
     e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);  // sounding: a switch crossfades
     setPending(*e, 0.5f, 3.0);
     e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
-    ASSERT_TRUE(e->fadeWaiting);
+    ASSERT_TRUE(e->sw.preparing());
     setPending(*e, 0.25f, 1.5);
     int blocks = 0;
-    while (e->activeSet == 0) {
+    while (e->sw.active == 0) {
         e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
-        ASSERT_TRUE(e->pending || e->activeSet == 1);
+        ASSERT_TRUE(e->sw.pending || e->sw.active == 1);
         ASSERT_LT(++blocks, 100);  // at most two 4096-sample cycles and the fade: about 50 blocks
     }
     // The switch to 3.0 finished; the next block takes the waiting response.
-    EXPECT_EQ(e->activeDecay, 3.0);
+    EXPECT_EQ(e->sw.heard.decay, 3.0);
     e->process(in.data(), nullptr, l.data(), r.data(), 256, WET);
-    EXPECT_FALSE(e->pending);
-    EXPECT_EQ(e->incomingDecay, 1.5);
-    EXPECT_TRUE(e->fadeWaiting);
+    EXPECT_FALSE(e->sw.pending);
+    EXPECT_EQ(e->sw.incoming.decay, 1.5);
+    EXPECT_TRUE(e->sw.preparing());
 }

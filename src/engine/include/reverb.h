@@ -6,6 +6,7 @@
 
 #include "fft.h"
 #include "ir_set.h"
+#include "ir_switch.h"
 #include "plate.h"
 #include "setting.h"
 #include "tail_tier.h"
@@ -52,9 +53,9 @@ public:
     TailTier tails[TAIL_TIERS];
     int32_t tailTiers = 0;
 
-    // IR sets: shared, read-only, made off the audio thread (the cache, the worker).
-    IRSetPtr sets[2];
-    bool setLive[2] = {false, false};
+    // The two IR sets (shared, read-only, made off the audio thread: the cache, the worker)
+    // and the switch between them.
+    IrSwitch sw;
     int32_t irLen = 0;  // the response length at the engine rate
 
     // Rates and rate conversion.
@@ -70,24 +71,6 @@ public:
     std::vector<double> interpHistL, interpHistR;  // 2 x firTaps
     int32_t decimPos = 0, interpPos = 0;
     double upL[16] = {}, upR[16] = {};
-
-    // IR switching.
-    int32_t activeSet = 0;
-    bool fading = false;
-    // An installed set waits for its tail tiers: the crossfade starts at the first cycle
-    // end at which every tier plays the set's own output.
-    bool fadeWaiting = false;
-    int32_t fadeLen = 0;
-    int32_t fadePos = 0;
-    double activeDecay = 0, incomingDecay = 0;
-    Plate activePlate, incomingPlate;  // the plates of the responses heard and coming in
-    // A finished set waiting for the current switch to end. Once installed, this slot
-    // holds the set it replaced, until the owner swaps it out (the audio thread never
-    // drops the last reference to a set).
-    IRSetPtr pendingSet;
-    double pendingDecay = 0;
-    Plate pendingPlate;
-    bool pending = false;
 
     // Pre-delay, bass cut, output.
     std::vector<float> preDelayLine;
@@ -155,34 +138,22 @@ public:
     // a crossfade: nothing is sounding to fade from. Any switch under way is dropped.
     // Answers whether it installed one.
     bool installPendingWhileSilent();
-    // The decay the engine is on its way to: the pending set's, the incoming one's, or
-    // the one heard.
-    double destinationDecay() const {
-        return pending ? pendingDecay : (fading || fadeWaiting) ? incomingDecay : activeDecay;
-    }
-    // The plate the engine is on its way to, in the same way.
-    const Plate& destinationPlate() const {
-        return pending ? pendingPlate : (fading || fadeWaiting) ? incomingPlate : activePlate;
-    }
-
-    // [audio-thread] The set just exchanged into pendingSet is for this decay and plate.
-    void markPending(double decay, const Plate& plate) {
-        pending = true;
-        pendingDecay = decay;
-        pendingPlate = plate;
-    }
+    // The decay and the plate the engine is on its way to: the pending set's, the incoming
+    // one's, or the one heard.
+    double destinationDecay() const { return sw.destination().decay; }
+    const Plate& destinationPlate() const { return sw.destination().plate; }
+    // [audio-thread] The set just exchanged into the pending slot is for this decay and plate.
+    void markPending(double decay, const Plate& plate) { sw.markPending({decay, plate}); }
 
     // Engine busy: a new IR still to fade in.
-    bool busy() const { return pending || fading || fadeWaiting; }
+    bool busy() const { return sw.busy(); }
 
 private:
-    // Whether set s is heard this sample: the active one, and the incoming one through the
-    // crossfade. Only a heard set runs its direct taps and short partitions: they keep no
-    // state of their own, so the incoming set needs them from the crossfade's start on.
-    bool isHeard(int s) const { return setLive[s] && (s == activeSet || fading); }
-    // Whether set s runs its tail tiers' work: a heard set, and the incoming one from its
-    // install on, while the tiers bring its output up to date.
-    bool isPrepared(int s) const { return isHeard(s) || (setLive[s] && fadeWaiting); }
+    // Only a heard set runs its direct taps and short partitions: they keep no state of
+    // their own, so the incoming set needs them from the crossfade's start on. Its tail
+    // tiers run from its install on (IrSwitch::isPrepared).
+    bool isHeard(int s) const { return sw.isHeard(s); }
+    bool isPrepared(int s) const { return sw.isPrepared(s); }
     float preDelayStep(double x);
     void afterDirect(const float* v, const float* const dl[2], const float* const dr[2], int32_t m, double* outL,
                      double* outR);
