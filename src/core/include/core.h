@@ -15,49 +15,60 @@
 #include "param_table.h"
 
 struct Core {
+    // --- Set up on the main thread (creation and activation), read by every thread after.
+    // [main-thread] The host's rate from activation on.
     double sampleRate = 48000;
-    std::unique_ptr<tarnel::Reverb> engine;
-    // Where new responses come from: the decay worker, and offline settling (made at
-    // activation with the settle rule below).
-    std::unique_ptr<tarnel::ResponseSupply> supply;
-    // How a moving decay or plate is settled: set by the format before activation.
+    // [main-thread] How a moving decay or plate is settled: set by the format at creation.
     tarnel::SettleRule::Policy settlePolicy = tarnel::SettleRule::Policy::RestartEachChange;
-    // The clock the worker settles by (tests bring their own).
+    // [main-thread] The clock the worker settles by (tests bring their own).
     tarnel::SupplyClock* supplyClock = &tarnel::SupplyClock::wall();
-    // Every parameter either edition has; Tarnel 9's plate values stay at their defaults.
+    // [main-thread] Threads the host lends to the synthesis an offline change makes inside
+    // the process call (null: our own). Lent before activation.
+    tarnel::TaskPool* renderPool = nullptr;
+    // [main-thread] Made at activation, dropped at deactivation: the engine (run by the
+    // audio thread in between) and where its new responses come from (the decay worker,
+    // and offline settling).
+    std::unique_ptr<tarnel::Reverb> engine;
+    std::unique_ptr<tarnel::ResponseSupply> supply;
+
+    // --- What crosses threads: atomics, each written as its comment says.
+    // [any thread] Every parameter either edition has; Tarnel 9's plate values stay at
+    // their defaults. The decay worker reads them too.
     std::atomic<double> values[ALL_PARAMS];
-    // The host's modulation of each value (an offset in the parameter's units, 0 when
-    // none); the engine follows the sum, held in range. Set on the audio thread.
+    // [audio-thread & main-thread] The host's modulation of each value (an offset in the
+    // parameter's units, 0 when none); the engine follows the sum, held in range.
     std::atomic<double> mods[ALL_PARAMS];
+    // [any thread] Requests the audio thread takes at its next block: new values, a reset.
     std::atomic<bool> paramsChanged{true};
     std::atomic<bool> resetRequest{true};
+    // [main-thread] The engine runs (set last at activation, first at deactivation).
     std::atomic<bool> active{false};
-    // The host renders without a real-time deadline (an export, freewheeling): a decay
-    // change is settled within the block that brings it, so the render depends on audio
-    // time alone. Read at the start of every block.
+    // [any thread] The host renders without a real-time deadline (an export,
+    // freewheeling): a decay change is settled in audio time, so the render depends on the
+    // audio alone. Read at the start of every block.
     std::atomic<bool> offline{false};
-    // Threads the host lends to the synthesis an offline change makes inside the process
-    // call (null: our own). Set by the format before activation.
-    tarnel::TaskPool* renderPool = nullptr;
+    // [audio-thread] written (activation sets where they start), [any thread] read: the
+    // figures the editor shows.
     std::atomic<double> cpuLoad{0};
-    std::vector<float> inL, inR;    // audio-thread scratch: the block's input
-    std::vector<float> outL, outR;  // audio-thread scratch: the engine's output
-    int64_t quietSamples = 0;
     std::atomic<bool> idle{false};
-    // The snapshot before the first block: the defaults, the decay's 2 s rounded as 0.357.
-    tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
-    tarnel::Plate settingPlate;  // audio thread: the plate the values described at the last snapshot
-    // Audio thread: the decay and the plate's values settingPlate was designed from (NaN:
-    // none yet); a snapshot designs the plate again only when they moved.
-    double designedFrom[ALL_PARAMS];
     std::atomic<double> currentDecay{2.0};
     std::atomic<bool> damperMoving{false};
 
+    // --- The audio thread's own.
+    std::vector<float> inL, inR;    // scratch: the block's input
+    std::vector<float> outL, outR;  // scratch: the engine's output
+    int64_t quietSamples = 0;       // quiet samples in a row, towards parking
+    // The snapshot before the first block: the defaults, the decay's 2 s rounded as 0.357.
+    tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
+    tarnel::Plate settingPlate;  // the plate the values described at the last snapshot
+    // The decay and the plate's values settingPlate was designed from (NaN: none yet); a
+    // snapshot designs the plate again only when they moved.
+    double designedFrom[ALL_PARAMS];
     // coreRunPiece keeps the core in step with the stream (see there).
-    int64_t streamPos = 0;      // audio thread: host samples since activation
-    int64_t cycleOrigin = 0;    // audio thread: where the engine's cycles started (the first sound)
-    bool atOrigin = false;      // audio thread: the cycles have just started; decided already
-    bool gridLoud = false;      // audio thread: sound in the engine block under way
+    int64_t streamPos = 0;    // host samples since activation
+    int64_t cycleOrigin = 0;  // where the engine's cycles started (the first sound)
+    bool atOrigin = false;    // the cycles have just started; decided already
+    bool gridLoud = false;    // sound in the engine block under way
 
     Core();
 };
