@@ -42,7 +42,7 @@ struct SwitchFeeder {
     void feed(tarnel::Reverb& e) {
         if (e.busy()) return;
         e.sw.pendingSet = sets[next];
-        e.markPending(2.0, {});
+        e.markPending({2.0, {}});
         next ^= 1;
     }
 };

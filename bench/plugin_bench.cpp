@@ -47,7 +47,7 @@ double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets, const s
         for (int i = 0; i < blocks; ++i) {
             if (twoSets && !e.busy()) {
                 e.sw.pendingSet = sets[next];
-                e.markPending(e.sw.heard.decay, e.sw.heard.plate);
+                e.markPending(e.sw.heard);
                 next ^= 1;
             }
             fill(b, t);

@@ -87,7 +87,7 @@ bool coreActivate(Core& c, double sampleRate, uint32_t maxFrames) {
         c.engine->configureAndSynthesise(sampleRate, decay, tarnel::machineThreads(), plate);
         // The worker reads what the values ask for itself: they are atomics.
         c.supply = std::make_unique<tarnel::ResponseSupply>(
-            c.settlePolicy, [&c] { return tarnel::Wanted{coreValue(c, P_DECAY), corePlate(c)}; }, *c.supplyClock);
+            c.settlePolicy, [&c] { return tarnel::ResponseKey{coreValue(c, P_DECAY), corePlate(c)}; }, *c.supplyClock);
         c.supply->start(c.engine->rate, sampleRate, {decay, plate});
         c.currentDecay.exchange(decay);
         c.settingPlate = plate;
@@ -141,9 +141,9 @@ double shownDecay(const tarnel::Reverb& e) {
 // handles, so the worker gets back whatever the slot held and releases it on its own
 // thread. A set made for another rate is left with the worker, which drops it.
 void takeWorkerResult(tarnel::ResponseSupply& s, tarnel::Reverb& e) {
-    tarnel::Wanted made;
+    tarnel::ResponseKey made;
     if (s.tryTake(e.sw.pendingSet, made, [&e](const tarnel::IRSet& set) { return e.fits(set); }))
-        e.markPending(made.decay, made.plate);
+        e.markPending(made);
 }
 
 // Offline, a decay change reaches the engine's pending slot within the block that brings
@@ -152,14 +152,14 @@ void takeWorkerResult(tarnel::ResponseSupply& s, tarnel::Reverb& e) {
 // render is the same however fast it runs. The supply's settle rule, counted in samples,
 // says when a moving value is answered; over a silent history nothing waits.
 void settleOffline(Core& c, tarnel::Reverb& e, tarnel::ResponseSupply& s) {
-    const tarnel::Wanted wanted{coreValue(c, P_DECAY), c.settingPlate};
-    const tarnel::Wanted make{tarnel::Reverb::plateDecay(wanted.decay), c.settingPlate};
+    const tarnel::ResponseKey wanted{coreValue(c, P_DECAY), c.settingPlate};
+    const tarnel::ResponseKey make{tarnel::Reverb::plateDecay(wanted.decay), c.settingPlate};
     tarnel::SynthesisControl how;
     how.threads = tarnel::machineThreads();
     how.pool = c.renderPool;
-    if (s.settleOffline(c.streamPos, wanted, make, {e.destinationDecay(), e.destinationPlate()}, e.historySilent, how,
+    if (s.settleOffline(c.streamPos, wanted, make, e.sw.destination(), e.historySilent, how,
                         e.sw.pendingSet))
-        e.markPending(make.decay, make.plate);
+        e.markPending(make);
 }
 
 float peak(const float* a, const float* b, uint32_t n) {
@@ -182,7 +182,7 @@ void takeValues(Core& c, tarnel::ResponseSupply& s) {
 
 void publishDamper(Core& c, const tarnel::Reverb& e, const tarnel::ResponseSupply& s) {
     c.damperMoving.store(e.busy() || s.busy() ||
-                         !tarnel::sameResponse({coreValue(c, P_DECAY), c.settingPlate}, {e.sw.heard.decay, e.sw.heard.plate}));
+                         !tarnel::sameResponse({coreValue(c, P_DECAY), c.settingPlate}, e.sw.heard));
 }
 
 bool loud(float v) { return std::fabs(v) >= INPUT_SOUNDS; }

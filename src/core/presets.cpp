@@ -78,7 +78,6 @@ double presetValue(const FactoryPreset& preset, int id) {
 
 void applyPreset(Core& c, const FactoryPreset& preset, const ParamSet& params) {
     for (int id = 0; id < params.count; ++id)
-        if (PD[id].setByPresets) c.values[id].exchange(clampToRow(id, presetValue(preset, id)));
-    c.paramsChanged.exchange(true);
+        if (PD[id].setByPresets) coreSetValue(c, id, clampToRow(id, presetValue(preset, id)));
     coreRequestResponse(c);
 }

@@ -28,7 +28,7 @@ public:
 
 int64_t microseconds(double seconds) { return int64_t(std::llround(seconds * 1e6)); }
 
-bool sameValues(const Wanted& a, const Wanted& b) { return a.decay == b.decay && samePlate(a.plate, b.plate); }
+bool sameValues(const ResponseKey& a, const ResponseKey& b) { return a.decay == b.decay && samePlate(a.plate, b.plate); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ ResponseSupply::ResponseSupply(SettleRule::Policy policy, Source source, SupplyC
 
 ResponseSupply::~ResponseSupply() { stop(); }
 
-void ResponseSupply::start(double engineRate, double hostRate, const Wanted& made) {
+void ResponseSupply::start(double engineRate, double hostRate, const ResponseKey& made) {
     stop();
     Worker& w = worker_;
     w.rate = engineRate;
@@ -83,7 +83,7 @@ void ResponseSupply::look() {
     worker_.cv.notify_all();
 }
 
-bool ResponseSupply::offer(IRSetPtr set, const Wanted& made) {
+bool ResponseSupply::offer(IRSetPtr set, const ResponseKey& made) {
     std::lock_guard<std::mutex> lock(worker_.mutex);
     if (worker_.ready.load() != 0) return false;
     worker_.result = std::move(set);
@@ -98,7 +98,7 @@ void ResponseSupply::run() {
     // threads a synthesis starts inherit this. (On Linux the nice value is per thread.)
     setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
     SettleRule rule(policy_, microseconds(SETTLE_SECONDS), microseconds(BURST_SECONDS));
-    Wanted seen;
+    ResponseKey seen;
     bool seenAny = false;
     std::unique_lock<std::mutex> lock(w.mutex);
     auto wait = [&](int64_t us) {
@@ -108,9 +108,9 @@ void ResponseSupply::run() {
     while (!w.stop.load()) {
         // A set the audio thread gave back (or dropped) is released here.
         if (w.ready.load() == 0 && w.result) w.result.reset();
-        const Wanted wanted = source_();
+        const ResponseKey wanted = source_();
         w.requested.store(wanted.decay);
-        const Wanted done{w.lastDone.load(), w.lastDonePlate.load()};
+        const ResponseKey done{w.lastDone.load(), w.lastDonePlate.load()};
         if (sameResponse(wanted, done) || w.ready.load() != 0 || w.hold.load()) {
             rule.rested(clock_.now());
             seenAny = false;
@@ -147,7 +147,7 @@ void ResponseSupply::run() {
     }
 }
 
-bool ResponseSupply::settleOffline(int64_t pos, const Wanted& wanted, const Wanted& make, const Wanted& destination,
+bool ResponseSupply::settleOffline(int64_t pos, const ResponseKey& wanted, const ResponseKey& make, const ResponseKey& destination,
                                    bool silent, const SynthesisControl& how, IRSetPtr& slot) {
     Worker& w = worker_;
     if (w.ready.load() == 1) w.ready.store(0);  // a set the worker finished is left to it (it may be old)

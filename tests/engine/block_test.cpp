@@ -224,7 +224,7 @@ TEST(Block, no_heap_allocation_while_processing) {
     std::vector<float> l(256), r(256);
     e->process(x.data(), x.data(), l.data(), r.data(), 256, setting(0.3, 0.5, 0.3, 1));  // sound before the switch
     e->sw.pendingSet = setWithIR(*e, [](int k) { return k < 1000 ? 0.01f : 0.0f; }, [](int k) { return k < 1000 ? 0.01f : 0.0f; });
-    e->markPending(2.0, {});
+    e->markPending({2.0, {}});
     HeapScope scope;
     for (int b = 0; b < 200; ++b) e->process(x.data(), x.data(), l.data(), r.data(), 256, setting(0.3, 0.5, 0.3, 1));
     EXPECT_EQ(scope.allocated(), 0);

@@ -21,7 +21,7 @@ std::unique_ptr<Reverb> tapEngine(float gain, double rate = 2000) {
 
 void setPending(Reverb& e, float gain, double decay) {
     e.sw.pendingSet = setWithIR(e, [=](int k) { return k == 0 ? gain : 0.0f; }, [=](int k) { return k == 0 ? gain : 0.0f; });
-    e.markPending(decay, {});
+    e.markPending({decay, {}});
 }
 
 const Setting WET = {0.357, 1.0, 0.5, 0, 0};
@@ -104,7 +104,7 @@ TEST(Switch, equal_sets_leave_the_output_unchanged) {
         for (size_t i = 0; i + 64 <= x.size(); i += 64) {
             if (i == 64) {  // b receives the same IR again through the pending slot and switches to it
                 b->sw.pendingSet = setWithIR(*b, left, right);
-                b->markPending(2.0, {});
+                b->markPending({2.0, {}});
             }
             a->process(&x[i], nullptr, la.data(), ra.data(), 64, WET);
             b->process(&x[i], nullptr, lb.data(), rb.data(), 64, WET);

@@ -16,23 +16,18 @@ namespace tarnel {
 
 struct IrSwitch {
     enum class State { Steady, Preparing, Fading };
-    // What a set was made for.
-    struct Made {
-        double decay = 0;
-        Plate plate;
-    };
-
     IRSetPtr sets[2];
     bool live[2] = {false, false};
     int32_t active = 0;  // the slot heard (and, while fading, faded out)
     State state = State::Steady;
     int32_t fadeLen = 0, fadePos = 0;
-    Made heard, incoming;
+    // What the heard and the incoming set were made for.
+    ResponseKey heard{0, {}}, incoming{0, {}};
     // A finished set waiting for the switch to be steady. Once installed, this slot holds
     // the set it replaced, until the owner swaps it out (the audio thread never drops the
     // last reference to a set).
     IRSetPtr pendingSet;
-    Made pendingMade;
+    ResponseKey pendingMade{0, {}};
     bool pending = false;
 
     bool fading() const { return state == State::Fading; }
@@ -46,7 +41,7 @@ struct IrSwitch {
     // install on.
     bool isPrepared(int s) const { return isHeard(s) || (live[s] && preparing()); }
     // What the engine is on its way to: the pending set's, the incoming one's, or the one heard.
-    const Made& destination() const { return pending ? pendingMade : state != State::Steady ? incoming : heard; }
+    const ResponseKey& destination() const { return pending ? pendingMade : state != State::Steady ? incoming : heard; }
 
     // Nothing installed, a crossfade of `fadeLength` samples.
     void reset(int32_t fadeLength) {
@@ -60,7 +55,7 @@ struct IrSwitch {
         fadeLen = fadeLength;
     }
     // A set heard in both slots from the next sample.
-    void installBoth(IRSetPtr set, const Made& made) {
+    void installBoth(IRSetPtr set, const ResponseKey& made) {
         sets[0] = set;
         sets[1] = std::move(set);
         live[0] = true;
@@ -68,7 +63,7 @@ struct IrSwitch {
         heard = incoming = made;
     }
     // [audio-thread] The set just exchanged into pendingSet is for `made`.
-    void markPending(const Made& made) {
+    void markPending(const ResponseKey& made) {
         pending = true;
         pendingMade = made;
     }

@@ -138,12 +138,8 @@ public:
     // a crossfade: nothing is sounding to fade from. Any switch under way is dropped.
     // Answers whether it installed one.
     bool installPendingWhileSilent();
-    // The decay and the plate the engine is on its way to: the pending set's, the incoming
-    // one's, or the one heard.
-    double destinationDecay() const { return sw.destination().decay; }
-    const Plate& destinationPlate() const { return sw.destination().plate; }
-    // [audio-thread] The set just exchanged into the pending slot is for this decay and plate.
-    void markPending(double decay, const Plate& plate) { sw.markPending({decay, plate}); }
+    // [audio-thread] The set just exchanged into the pending slot is made for `made`.
+    void markPending(const ResponseKey& made) { sw.markPending(made); }
 
     // Engine busy: a new IR still to fade in.
     bool busy() const { return sw.busy(); }

@@ -41,6 +41,12 @@ inline bool samePlate(const Plate& a, const Plate& b) { return std::memcmp(&a, &
 
 // A plate handed between threads without a lock, field by field. A reader that needs a
 // consistent plate reads it twice and compares (the decay worker does).
+// What a response is made for: a decay (s at 500 Hz) on a plate.
+struct ResponseKey {
+    double decay = 2.0;
+    Plate plate;
+};
+
 struct AtomicPlate {
     std::atomic<double> fields[PLATE_FIELD_COUNT];
     explicit AtomicPlate(const Plate& p = Plate{}) { store(p); }

@@ -22,13 +22,8 @@
 
 namespace tarnel {
 
-// What the values ask the plate to be: a decay (s at 500 Hz) on a plate.
-struct Wanted {
-    double decay = 2.0;
-    Plate plate;
-};
 // The same response serves both.
-inline bool sameResponse(const Wanted& a, const Wanted& b) {
+inline bool sameResponse(const ResponseKey& a, const ResponseKey& b) {
     return std::fabs(a.decay - b.decay) <= loss::SAME_DECAY && samePlate(a.plate, b.plate);
 }
 
@@ -59,7 +54,7 @@ struct Worker {
     std::atomic<double> requested{2.0};
     std::atomic<int32_t> ready{0};
     tarnel::IRSetPtr result;
-    tarnel::Wanted resultMade;
+    tarnel::ResponseKey resultMade;
     std::atomic<bool> busy{false};
     // The decay and plate of the last response made (or settled offline by the audio
     // thread, which the worker then starts from).
@@ -83,7 +78,7 @@ public:
     static constexpr long SLICE = 1048576;          // work units between stop checks
 
     // [thread-safe] What the values ask for now.
-    using Source = std::function<Wanted()>;
+    using Source = std::function<ResponseKey()>;
 
     ResponseSupply(SettleRule::Policy policy, Source source, SupplyClock& clock = SupplyClock::wall());
     ~ResponseSupply();
@@ -92,7 +87,7 @@ public:
 
     // [main-thread] Starts the worker for an engine rate; `made` is what the engine plays.
     // Offline settling counts in samples of `hostRate`.
-    void start(double engineRate, double hostRate, const Wanted& made);
+    void start(double engineRate, double hostRate, const ResponseKey& made);
     // [main-thread] Stops and joins the worker (a synthesis under way ends at its next
     // slice).
     void stop();
@@ -108,7 +103,7 @@ public:
     // the set the slot held goes back to the worker, which releases it on its own thread.
     // One that does not fit is dropped by the worker. False when none was waiting.
     template <class Fits>
-    bool tryTake(IRSetPtr& slot, Wanted& made, Fits fits) {
+    bool tryTake(IRSetPtr& slot, ResponseKey& made, Fits fits) {
         if (worker_.ready.load() != 1) return false;
         const bool taken = worker_.result && fits(*worker_.result);
         if (taken) {
@@ -127,7 +122,7 @@ public:
     // waits), makes the response of `make` (the engine's decay for them) into `slot` on
     // this thread with `how`. False when nothing was made: the engine already goes to
     // `destination`, the values are still moving, or there was no memory for it.
-    bool settleOffline(int64_t pos, const Wanted& wanted, const Wanted& make, const Wanted& destination, bool silent,
+    bool settleOffline(int64_t pos, const ResponseKey& wanted, const ResponseKey& make, const ResponseKey& destination, bool silent,
                        const SynthesisControl& how, IRSetPtr& slot);
 
     // [any thread] A synthesis is under way on the worker.
@@ -136,7 +131,7 @@ public:
     const Worker& worker() const { return worker_; }
     // [any thread] Offers a finished set as the worker offers its own (tests stand in for
     // it; the worker's record of what it made is left alone); false while one still waits.
-    bool offer(IRSetPtr set, const Wanted& made);
+    bool offer(IRSetPtr set, const ResponseKey& made);
 
 private:
     void run();
@@ -147,7 +142,7 @@ private:
     SupplyClock& clock_;
     // Offline, on the audio thread: the rule in samples and the values last seen.
     SettleRule offlineRule_;
-    Wanted offlineSeen_;
+    ResponseKey offlineSeen_;
     double hostRate_ = 48000;
 };
 
