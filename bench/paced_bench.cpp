@@ -130,15 +130,15 @@ public:
             const auto t0 = Clock::now();
             bool faded = false;
             for (int i = 0; i < 8000; ++i) {
-                const tarnel::Reverb& e = *record().engine;
+                const tarnel::Reverb& e = *record().core.engineForTests();
                 const int state = e.sw.fading() ? 2 : e.sw.pending || e.sw.preparing() ? 1 : 0;
                 during.calls.push_back(call(i == 0 ? &ev.list : nullptr));
                 byState[state].push_back(during.calls.back());
-                if (record().engine->sw.fading() && !faded) {
+                if (record().core.engineForTests()->sw.fading() && !faded) {
                     faded = true;
                     toFade.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
                 }
-                if (faded && !record().engine->busy()) break;
+                if (faded && !record().core.engineForTests()->busy()) break;
                 pace();
             }
         }
@@ -206,7 +206,7 @@ void sweep(const Edition& edition, clap_id param, double from, double step) {
         }
         b.process.in_events = &ev.list;
         plugin->process(plugin, &b.process);
-        const bool fading = p.engine->sw.fading();
+        const bool fading = p.core.engineForTests()->sw.fading();
         if (fading && !wasFading) heard.push_back(t - 1.0);
         wasFading = fading;
         std::this_thread::sleep_until(next += period);

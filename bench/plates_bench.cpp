@@ -80,7 +80,7 @@ int main() {
         Plugin& p = rec(plugin);
         InputEvents setup;
         send(plugin, d, nullptr, setup);
-        const tarnel::Plate plate = corePlate(p);
+        const tarnel::Plate plate = p.core.plate();
         const auto t0 = Clock::now();
         plugin->activate(plugin, 48000, 1, 256);
         const double cold = since(t0);
@@ -116,7 +116,7 @@ int main() {
                 fill(b, t);
                 live->process(live, &b.process);
                 b.process.in_events = nullptr;
-                if (q.engine->sw.fading()) change = since(t1);
+                if (q.core.engineForTests()->sw.fading()) change = since(t1);
                 std::this_thread::sleep_until(t1 + std::chrono::microseconds(5333 * (block + 1)));
             }
             live->deactivate(live);

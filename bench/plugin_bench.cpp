@@ -35,7 +35,7 @@ void fill(AudioBlock& b, long& t) {
 // and a second response), so that two sets run nearly all the time.
 // `events`, when given, go with the blocks in turn.
 double processLoad(const clap_plugin_t* plugin, Plugin& p, bool twoSets, const std::vector<InputEvents>* events = nullptr) {
-    tarnel::Reverb& e = *p.engine;
+    tarnel::Reverb& e = *p.core.engineForTests();
     const tarnel::IRSetPtr sets[2] = {e.sw.sets[e.sw.active], tarnel::ResponseCache::shared().get(e.rate, 2.5)};
     int next = 1;
     AudioBlock b(2, 2, 256);
@@ -127,11 +127,11 @@ int main() {
             fill(b, t);
             plugin->process(plugin, &b.process);
             b.process.in_events = nullptr;
-            if (p.engine->sw.fading()) settled = since(t0);
+            if (p.core.engineForTests()->sw.fading()) settled = since(t0);
             std::this_thread::sleep_until(t0 + std::chrono::microseconds(5333 * (block + 1)));
         }
         std::printf("  to %.1f s: %6.1f ms\n", decay, 1e3 * settled);
-        while (p.engine->sw.fading()) {  // let the switch finish before the next change
+        while (p.core.engineForTests()->sw.fading()) {  // let the switch finish before the next change
             fill(b, t);
             plugin->process(plugin, &b.process);
         }

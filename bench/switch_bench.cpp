@@ -78,11 +78,11 @@ int main() {
         for (int block = 0; block < 4000; ++block) {
             during.push_back(call());
             b.process.in_events = nullptr;
-            if (p.engine->sw.fading() && !faded) {
+            if (p.core.engineForTests()->sw.fading() && !faded) {
                 faded = true;
                 toFade.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
             }
-            if (faded && !p.engine->busy()) break;
+            if (faded && !p.core.engineForTests()->busy()) break;
             std::this_thread::sleep_until(next += pace);
         }
     }

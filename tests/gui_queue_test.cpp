@@ -37,18 +37,17 @@ TEST_F(QueueFixture, drag_is_one_gesture_around_its_values) {
     editorGesture(p, 2, false);
     EXPECT_EQ(flushed(), "b2 v2=40 v2=45 e2");
     EXPECT_EQ(host.flushRequests, 4);
-    EXPECT_EQ(p.values[2].load(), 45);
-    EXPECT_TRUE(p.paramsChanged.load());
+    EXPECT_EQ(p.core.value(2), 45);
+    EXPECT_TRUE(p.core.valuesPendingForTests());
 }
 
 TEST_F(QueueFixture, value_without_gesture_is_wrapped_and_clamped) {
     editorSetValue(p, 1, 7);
     EXPECT_EQ(flushed(), "b1 v1=3 e1");
-    EXPECT_EQ(p.values[1].load(), 3);
+    EXPECT_EQ(p.core.value(1), 3);
 }
 
 TEST_F(QueueFixture, unchanged_value_sends_nothing) {
-    p.paramsChanged = false;
     editorSetValue(p, 2, 30);
     editorSetValue(p, 0, 0.5);  // clamps to 1.0, then differs from 2.0
     editorSetValue(p, 0, 0.2);  // clamps to 1.0 again: unchanged

@@ -41,7 +41,7 @@ struct Live {
     Plugin& p;
     explicit Live(double rate = 48000, const Edition& edition = CLASSIC_EDITION)
         : plugin(createInstance(&host.host, edition)), p(rec(plugin)) {
-        p.supplyClock = &clock;
+        p.core.useClock(clock);
         EXPECT_TRUE(plugin->activate(plugin, rate, 1, 512));
     }
     ~Live() { plugin->destroy(plugin); }
@@ -54,10 +54,10 @@ struct Live {
     }
 };
 
-const Worker& worker(const Live& l) { return l.p.supply->worker(); }
+const Worker& worker(const Live& l) { return l.p.core.supplyForTests()->worker(); }
 
 // A finished set handed over as the worker does it.
-void hand(Live& l, tarnel::IRSetPtr set, double decay) { ASSERT_TRUE(l.p.supply->offer(std::move(set), {decay, {}})); }
+void hand(Live& l, tarnel::IRSetPtr set, double decay) { ASSERT_TRUE(l.p.core.supplyForTests()->offer(std::move(set), {decay, {}})); }
 
 // Moves the clock on and lets the worker look once: it has gone back to waiting, or it
 // has offered a response (or, with `untilBusy`, started one).
@@ -65,7 +65,7 @@ void elapse(Live& l, std::chrono::microseconds d, bool untilBusy = false) {
     const Worker& w = worker(l);
     const uint64_t waits = w.waits.load();
     l.clock.advance(d);
-    l.p.supply->look();
+    l.p.core.supplyForTests()->look();
     const auto t0 = std::chrono::steady_clock::now();
     while (w.waits.load() == waits && w.ready.load() == 0 && !(untilBusy && w.busy.load()) &&
            std::chrono::steady_clock::now() - t0 < HANG_GUARD)
@@ -87,26 +87,26 @@ TEST(Idle, parks_after_two_seconds_of_quiet_and_wakes_on_sound) {
     b.in32(0)[0] = 0.5f;  // a burst, then silence
     l.block(b);
     b.in32(0)[0] = 0.0f;
-    EXPECT_GT(l.p.cpuLoad.load(), 0.0);
+    EXPECT_GT(l.p.core.figures().cpuLoad, 0.0);
     // The tail takes a while to fall below -90 dB; then 96000 quiet samples park it.
     int blocks = 1;
-    while (!l.p.idle.load() && blocks < 2000) {
+    while (!l.p.core.figures().idle && blocks < 2000) {
         l.block(b);
         ++blocks;
     }
-    ASSERT_TRUE(l.p.idle.load());
-    EXPECT_EQ(l.p.quietSamples % 500, 0);
-    EXPECT_GE(l.p.quietSamples, 96000);
-    EXPECT_LT(l.p.quietSamples, 96500);
-    EXPECT_EQ(l.p.cpuLoad.load(), 0.0);
+    ASSERT_TRUE(l.p.core.figures().idle);
+    EXPECT_EQ(l.p.core.quietSamplesForTests() % 500, 0);
+    EXPECT_GE(l.p.core.quietSamplesForTests(), 96000);
+    EXPECT_LT(l.p.core.quietSamplesForTests(), 96500);
+    EXPECT_EQ(l.p.core.figures().cpuLoad, 0.0);
     b.fillOutputs(1);
     l.block(b);
     EXPECT_EQ(b.out32(0)[499], 0.0f);
-    EXPECT_TRUE(l.p.idle.load());
+    EXPECT_TRUE(l.p.core.figures().idle);
 
     b.in32(1)[250] = 1e-6f;  // exactly the threshold counts as sound
     l.block(b);
-    EXPECT_FALSE(l.p.idle.load());
+    EXPECT_FALSE(l.p.core.figures().idle);
     EXPECT_NE(b.out32(1)[260], 0.0f);
 }
 
@@ -124,7 +124,7 @@ TEST(Idle, reset_clears_the_history_in_the_next_block) {
 TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     Live l;
     const Worker& w = worker(l);
-    tarnel::Reverb& e = *l.p.engine;
+    tarnel::Reverb& e = *l.p.core.engineForTests();
     // Pretend the worker finished, as it would: under its mutex.
     const std::vector<float> shortIR(100, 0.5f);
     hand(l, tarnel::partitionResponse(shortIR.data(), shortIR.data(), 100), 3.0);
@@ -143,12 +143,12 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     EXPECT_TRUE(e.sw.live[1]);  // taken and installed in the same block
     EXPECT_EQ(e.sw.incoming.decay, 3.0);
     EXPECT_TRUE(e.sw.preparing());
-    EXPECT_TRUE(l.p.damperMoving.load());
+    EXPECT_TRUE(l.p.core.figures().damperLit);
 }
 
 TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
     Live l;
-    tarnel::Reverb& e = *l.p.engine;
+    tarnel::Reverb& e = *l.p.core.engineForTests();
     const std::vector<float> silence(size_t(e.irLen), 0.0f);
     AudioBlock quiet(2, 2, 512);
     // Nothing has sounded since activation: no crossfade, nothing waits.
@@ -162,14 +162,14 @@ TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
     AudioBlock hit(2, 2, 512);
     hit.in32(0)[0] = 0.5f;
     l.block(hit);
-    for (int blocks = 0; !l.p.idle.load() && blocks < 2000; ++blocks) l.block(quiet);
-    ASSERT_TRUE(l.p.idle.load());
+    for (int blocks = 0; !l.p.core.figures().idle && blocks < 2000; ++blocks) l.block(quiet);
+    ASSERT_TRUE(l.p.core.figures().idle);
     hand(l, tarnel::partitionResponse(silence.data(), silence.data(), e.irLen), 1.5);
     l.block(quiet);
-    EXPECT_TRUE(l.p.idle.load());
+    EXPECT_TRUE(l.p.core.figures().idle);
     EXPECT_FALSE(e.busy());
     EXPECT_EQ(e.sw.heard.decay, 1.5);
-    EXPECT_EQ(l.p.currentDecay.load(), 1.5);
+    EXPECT_EQ(l.p.core.shownDecay(), 1.5);
 }
 
 TEST(Worker, small_changes_never_start_a_synthesis) {
@@ -192,7 +192,7 @@ TEST(Worker, a_notified_change_is_published_and_a_second_waits_for_the_first_to_
     EXPECT_EQ(w.resultMade.decay, 3.0);
     EXPECT_EQ(w.lastDone.load(), 3.0);
     ASSERT_NE(w.result, nullptr);
-    EXPECT_TRUE(l.p.engine->fits(*w.result));
+    EXPECT_TRUE(l.p.core.engineForTests()->fits(*w.result));
 
     // Nobody takes it: a further change is synthesised but not published.
     const long made = tarnel::ResponseCache::shared().syntheses();
@@ -218,15 +218,15 @@ TEST(Worker, deactivating_during_a_synthesis_stops_the_worker) {
     // which must work just as well.
     for (int looks = 0; !w->busy.load() && w->ready.load() == 0 && looks < 6000; ++looks) elapse(l, 50ms, true);
     l.plugin->deactivate(l.plugin);  // returns once the running slice ends
-    EXPECT_EQ(l.p.supply, nullptr);
-    EXPECT_EQ(l.p.engine, nullptr);
-    EXPECT_FALSE(l.p.active.load());
+    EXPECT_EQ(l.p.core.supplyForTests(), nullptr);
+    EXPECT_EQ(l.p.core.engineForTests(), nullptr);
+    EXPECT_FALSE(l.p.core.isActive());
 }
 
 TEST(Figures, current_decay_follows_the_crossfade) {
     Live l;
-    EXPECT_EQ(l.p.currentDecay.load(), 2.0);
-    tarnel::Reverb& e = *l.p.engine;
+    EXPECT_EQ(l.p.core.shownDecay(), 2.0);
+    tarnel::Reverb& e = *l.p.core.engineForTests();
     const std::vector<float> silence(size_t(e.irLen), 0.0f);
     AudioBlock b(2, 2, 512);
     b.in32(0)[0] = 0.1f;
@@ -236,7 +236,7 @@ TEST(Figures, current_decay_follows_the_crossfade) {
     bool between = false;
     for (int i = 0; i < 100; ++i) {  // the tail's readiness (up to two cycles of 16384) and the fade
         l.block(b);
-        const double shown = l.p.currentDecay.load();
+        const double shown = l.p.core.shownDecay();
         EXPECT_GE(shown, lastShown);
         between |= shown > 2.0 && shown < 3.0;
         lastShown = shown;
@@ -248,7 +248,7 @@ TEST(Figures, current_decay_follows_the_crossfade) {
 
 TEST(DecayChange, the_audio_thread_neither_allocates_nor_locks_through_a_switch) {
     Live l(16000);
-    tarnel::Reverb& e = *l.p.engine;
+    tarnel::Reverb& e = *l.p.core.engineForTests();
     AudioBlock b(2, 2, 256);
     for (uint32_t i = 0; i < 256; ++i) b.in32(0)[i] = b.in32(1)[i] = 0.1f * float(i % 17);
     l.block(b);  // sounding: the new response crossfades in
@@ -280,7 +280,7 @@ TEST(Worker, a_plate_change_is_made_taken_and_heard) {
     ev.value(P_LENGTH, 1.1);
     ev.value(P_LEFT_X, 0.15);
     EXT_PARAMS.flush(l.plugin, &ev.list, nullptr);
-    const tarnel::Plate wanted = corePlate(l.p);
+    const tarnel::Plate wanted = l.p.core.plate();
     EXPECT_FALSE(tarnel::samePlate(wanted, tarnel::Plate{}));
     runUntilOffered(l);
     EXPECT_TRUE(tarnel::samePlate(w.resultMade.plate, wanted));
@@ -292,9 +292,9 @@ TEST(Worker, a_plate_change_is_made_taken_and_heard) {
     do {
         l.block(b);
         b.in32(0)[0] = b.in32(1)[0] = 0.0f;
-        EXPECT_TRUE(l.p.damperMoving.load() || tarnel::samePlate(l.p.engine->sw.heard.plate, wanted));
-    } while (!tarnel::samePlate(l.p.engine->sw.heard.plate, wanted) && ++blocks < 10000);
-    EXPECT_TRUE(tarnel::samePlate(l.p.engine->sw.heard.plate, wanted));
+        EXPECT_TRUE(l.p.core.figures().damperLit || tarnel::samePlate(l.p.core.engineForTests()->sw.heard.plate, wanted));
+    } while (!tarnel::samePlate(l.p.core.engineForTests()->sw.heard.plate, wanted) && ++blocks < 10000);
+    EXPECT_TRUE(tarnel::samePlate(l.p.core.engineForTests()->sw.heard.plate, wanted));
     l.block(b);
-    EXPECT_FALSE(l.p.damperMoving.load());
+    EXPECT_FALSE(l.p.core.figures().damperLit);
 }

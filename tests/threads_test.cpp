@@ -86,15 +86,15 @@ TEST(Threads, activations_and_a_worker_share_the_response_cache) {
     EXPECT_TRUE(twins[0]->activate(twins[0], 8000, 1, 256));
     other.join();
 
-    const tarnel::IRSet& a = *rec(twins[0]).engine->sw.sets[0];
-    const tarnel::IRSet& b = *rec(twins[1]).engine->sw.sets[0];
+    const tarnel::IRSet& a = *rec(twins[0]).core.engineForTests()->sw.sets[0];
+    const tarnel::IRSet& b = *rec(twins[1]).core.engineForTests()->sw.sets[0];
     for (int t = 0; t < tarnel::TAIL_TIERS; ++t) {
         ASSERT_EQ(a.tailSpec[t].size(), b.tailSpec[t].size());
         EXPECT_TRUE(std::equal(a.tailSpec[t].begin(), a.tailSpec[t].end(), b.tailSpec[t].begin()));
     }
     EXPECT_TRUE(std::equal(a.shortSpec.begin(), a.shortSpec.end(), b.shortSpec.begin()));
 
-    const Worker& w = rec(busy).supply->worker();
+    const Worker& w = rec(busy).core.supplyForTests()->worker();
     const auto t0 = std::chrono::steady_clock::now();
     while (w.ready.load() == 0 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(300))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -128,15 +128,15 @@ TEST(Threads, an_offline_render_begins_while_the_worker_synthesises) {
     });
     audio.join();
     const double settled = tarnel::Reverb::plateDecay(3.1);
-    EXPECT_EQ(p.engine->sw.heard.decay, settled);
-    EXPECT_FALSE(p.engine->busy());
+    EXPECT_EQ(p.core.engineForTests()->sw.heard.decay, settled);
+    EXPECT_FALSE(p.core.engineForTests()->busy());
 
     ASSERT_TRUE(render->set(plugin, CLAP_RENDER_REALTIME));
     std::thread again([&] {
         for (int block = 0; block < 50; ++block) plugin->process(plugin, &b.process);
     });
     again.join();
-    EXPECT_FALSE(p.supply->worker().hold.load());
+    EXPECT_FALSE(p.core.supplyForTests()->worker().hold.load());
     plugin->stop_processing(plugin);
     plugin->deactivate(plugin);
     plugin->destroy(plugin);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core.h"
+#include "instance.h"
 #include "param_table.h"
 
 namespace {
@@ -76,8 +76,8 @@ double presetValue(const FactoryPreset& preset, int id) {
     }
 }
 
-void applyPreset(Core& c, const FactoryPreset& preset, const ParamSet& params) {
+void applyPreset(tarnel::Instance& c, const FactoryPreset& preset, const ParamSet& params) {
     for (int id = 0; id < params.count; ++id)
-        if (PD[id].setByPresets) coreSetValue(c, id, clampToRow(id, presetValue(preset, id)));
-    coreRequestResponse(c);
+        if (PD[id].setByPresets) c.setValue(id, clampToRow(id, presetValue(preset, id)));
+    c.requestResponse();
 }

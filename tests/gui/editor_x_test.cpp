@@ -224,7 +224,7 @@ TEST_F(XHost, tarnel9_keeps_the_size_its_host_sets_and_ignores_scales) {
     EXPECT_EQ(windowSize(), std::make_pair(1000, 700));
     EXPECT_EQ(panelfit::check(hostDisplay, p.gui->window, 1000, 700, panelfit::topLeft(1000)), "");
     send(pointer::button(ButtonPress, 760, 128, Button4, 1000, panelfit::topLeft(1000).place()), ButtonPressMask);
-    EXPECT_EQ(p.values[P_DECAY].load(), 2.06);
+    EXPECT_EQ(p.core.value(P_DECAY), 2.06);
     EXPECT_EQ(hostErrors, 0);
 }
 
@@ -250,7 +250,7 @@ TEST_F(StudioXHost, the_editor_follows_its_window_at_any_size_and_aspect) {
         EXPECT_EQ(gh, uint32_t(h));
         send(pointer::button(ButtonPress, 760, 128, Button4, 1000, panelfit::expected(w, h).place()), ButtonPressMask);
         decay = std::round((decay + 0.056) * 100) / 100;
-        EXPECT_EQ(p.values[P_DECAY].load(), decay);
+        EXPECT_EQ(p.core.value(P_DECAY), decay);
     }
     EXPECT_EQ(hostErrors, 0);
 }
@@ -283,28 +283,28 @@ TEST_F(StudioXHost, the_opening_size_follows_the_screen_and_the_host_scale) {
 TEST_F(XHost, wheel_drag_double_click_and_switch) {
     open();
     button(ButtonPress, 760, 128, Button4);  // wheel up over the decay knob
-    EXPECT_EQ(p.values[P_DECAY].load(), 2.06);
+    EXPECT_EQ(p.core.value(P_DECAY), 2.06);
     EXPECT_EQ(flushed(), "b0 v0=2.06 e0");
 
     button(ButtonPress, 1310, 150, Button1, 2000);  // drag the mix knob up by 100 panel units
     move(1310, 100);
     move(1310, 50);
     button(ButtonRelease, 1310, 50, Button1, 2100);
-    EXPECT_EQ(p.values[P_MIX].load(), 70);
+    EXPECT_EQ(p.core.value(P_MIX), 70);
     EXPECT_EQ(flushed(), "b2 v2=50 v2=70 e2");
 
     button(ButtonPress, 1590, 128, Button4);  // output to +1 dB, then a double-click resets it
-    EXPECT_EQ(p.values[P_OUTPUT].load(), 1.0);
+    EXPECT_EQ(p.core.value(P_OUTPUT), 1.0);
     button(ButtonPress, 1590, 128, Button1, 5000);
     button(ButtonRelease, 1590, 128, Button1, 5050);
     button(ButtonPress, 1590, 128, Button1, 5200);
-    EXPECT_EQ(p.values[P_OUTPUT].load(), 0.0);
+    EXPECT_EQ(p.core.value(P_OUTPUT), 0.0);
     flushed();
 
     button(ButtonPress, 1045, 128, Button1);  // the switch's ring far to the right
-    EXPECT_EQ(p.values[P_BASS].load(), 3);
+    EXPECT_EQ(p.core.value(P_BASS), 3);
     button(ButtonPress, 1000, 128, Button1);  // its centre steps round: 3 -> 0
-    EXPECT_EQ(p.values[P_BASS].load(), 0);
+    EXPECT_EQ(p.core.value(P_BASS), 0);
     EXPECT_EQ(flushed(), "b1 v1=3 e1 b1 v1=0 e1");
     EXPECT_GT(fake.flushRequests, 0);
 }
@@ -334,7 +334,7 @@ TEST_F(XHost, an_idle_editor_draws_nothing_and_an_expose_draws) {
     ev.xexpose.type = Expose;
     send(ev, ExposureMask);
     EXPECT_EQ(p.gui->framesPresented, frames + 1);
-    p.values[P_MIX].store(55);  // a value change shows on the next tick
+    p.core.setValue(P_MIX, 55);  // a value change shows on the next tick
     tick();
     EXPECT_EQ(p.gui->framesPresented, frames + 2);
 }
@@ -457,8 +457,8 @@ TEST_F(StudioXHost, the_plate_view_designs_the_plate) {
     button(ButtonPress, PLATE_X0 + 0.74 * w, PLATE_Y0 + 0.38 * h, Button1, 3000);
     move(PLATE_X0 + 0.5 * w, PLATE_Y0 + 0.75 * h);
     button(ButtonRelease, PLATE_X0 + 0.5 * w, PLATE_Y0 + 0.75 * h, Button1, 3100);
-    EXPECT_EQ(p.values[P_RIGHT_X].load(), 0.5);
-    EXPECT_EQ(p.values[P_RIGHT_Y].load(), 0.75);
+    EXPECT_EQ(p.core.value(P_RIGHT_X), 0.5);
+    EXPECT_EQ(p.core.value(P_RIGHT_Y), 0.75);
     const std::string drag = flushed();
     EXPECT_EQ(drag.substr(0, 4), "b14 ") << drag;
     EXPECT_EQ(drag.substr(drag.size() - 4), " e14") << drag;
@@ -467,24 +467,24 @@ TEST_F(StudioXHost, the_plate_view_designs_the_plate) {
     button(ButtonPress, PLATE_X0 + w, PLATE_Y0 + h / 2, Button1, 4000);
     move(PLATE_X0 + 1.5 * UNITS_PER_M, PLATE_Y0 + h / 2);
     button(ButtonRelease, PLATE_X0 + 1.5 * UNITS_PER_M, PLATE_Y0 + h / 2, Button1, 4100);
-    EXPECT_EQ(p.values[P_LENGTH].load(), 1.5);
+    EXPECT_EQ(p.core.value(P_LENGTH), 1.5);
     EXPECT_EQ(flushed(), "b6 v6=1.5 e6");
 
     button(ButtonPress, MAT_X0 + 3 * (MAT_W + MAT_GAP) + 20, (MAT_Y0 + MAT_Y1) / 2, Button1, 5000);  // gold foil
-    EXPECT_EQ(p.values[P_MATERIAL].load(), 3);
+    EXPECT_EQ(p.core.value(P_MATERIAL), 3);
     EXPECT_EQ(flushed(), "b5 v5=3 e5");
 
     // Brightness: the wheel steps it, a double-click resets it.
     button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button4, 6000);
-    EXPECT_EQ(p.values[P_BRIGHTNESS].load(), 52);
+    EXPECT_EQ(p.core.value(P_BRIGHTNESS), 52);
     button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button1, 7000);
     button(ButtonRelease, PKNOB[2][0], PKNOB[2][1], Button1, 7050);
     button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button1, 7200);
-    EXPECT_EQ(p.values[P_BRIGHTNESS].load(), 50);
+    EXPECT_EQ(p.core.value(P_BRIGHTNESS), 50);
 
     // The plate the values describe is the one the editor draws and the worker gets.
     tick();
-    EXPECT_TRUE(tarnel::samePlate(p.gui->plate, corePlate(p)));
+    EXPECT_TRUE(tarnel::samePlate(p.gui->plate, p.core.plate()));
     EXPECT_EQ(p.gui->plate.lx, 1.5);
     button(ButtonPress, (TAB_X[0][0] + TAB_X[0][1]) / 2, 30, Button1, 8000);
     EXPECT_EQ(p.gui->view, 0);
@@ -496,21 +496,21 @@ TEST_F(StudioXHost, the_plate_view_designs_the_plate) {
 TEST_F(StudioXHost, finer_steps_keys_typed_values_and_menus) {
     open();
     shiftButton(1310, 128, Button4, 1000);  // Shift with the wheel on the mix: a tenth of a step
-    EXPECT_EQ(p.values[P_MIX].load(), 30.2);
+    EXPECT_EQ(p.core.value(P_MIX), 30.2);
     send(pointer::button(ButtonPress, 1310, 150, Button1, 2000), ButtonPressMask);
     move(1310, 100, ShiftMask);  // 50 units with Shift: 2 %
     move(1310, 50);              // 50 without: 20 %
     button(ButtonRelease, 1310, 50, Button1, 2100);
-    EXPECT_NEAR(p.values[P_MIX].load(), 52.2, 1e-9);
+    EXPECT_NEAR(p.core.value(P_MIX), 52.2, 1e-9);
     flushed();
 
     move(760, 128);  // the keys step the control under the pointer
     key(XK_Up);
-    EXPECT_EQ(p.values[P_DECAY].load(), 2.06);
+    EXPECT_EQ(p.core.value(P_DECAY), 2.06);
     key(XK_Page_Down);  // five steps
-    EXPECT_EQ(p.values[P_DECAY].load(), 1.78);
+    EXPECT_EQ(p.core.value(P_DECAY), 1.78);
     key(XK_Up, ShiftMask);
-    EXPECT_EQ(p.values[P_DECAY].load(), 1.79);
+    EXPECT_EQ(p.core.value(P_DECAY), 1.79);
 
     // Shift with a double-click on the output opens the text field; Enter sets the value
     // through the parameter's own parsing, Escape leaves it.
@@ -518,17 +518,17 @@ TEST_F(StudioXHost, finer_steps_keys_typed_values_and_menus) {
     button(ButtonRelease, 1590, 128, Button1, 5050);
     shiftButton(1590, 128, Button1, 5200);
     ASSERT_EQ(p.gui->editParam, P_OUTPUT);
-    EXPECT_EQ(p.values[P_OUTPUT].load(), 0.0) << "no reset with Shift";
+    EXPECT_EQ(p.core.value(P_OUTPUT), 0.0) << "no reset with Shift";
     type("-6.5");
     key(XK_Return);
     EXPECT_EQ(p.gui->editParam, -1);
-    EXPECT_EQ(p.values[P_OUTPUT].load(), -6.5);
+    EXPECT_EQ(p.core.value(P_OUTPUT), -6.5);
     button(ButtonPress, 1590, 128, Button1, 7000);
     button(ButtonRelease, 1590, 128, Button1, 7050);
     shiftButton(1590, 128, Button1, 7200);
     type("3");
     key(XK_Escape);
-    EXPECT_EQ(p.values[P_OUTPUT].load(), -6.5);
+    EXPECT_EQ(p.core.value(P_OUTPUT), -6.5);
     flushed();
 
     // No context menu in this host: the editor's own popup. Copy the mix, paste it into
@@ -540,7 +540,7 @@ TEST_F(StudioXHost, finer_steps_keys_typed_values_and_menus) {
     EXPECT_EQ(p.gui->menuParam, -1);
     button(ButtonPress, 1590, 128, Button3);
     button(ButtonPress, 1590 + 20, 128 + 40 * 2.5, Button1);  // the third: "Paste value"
-    EXPECT_EQ(p.values[P_OUTPUT].load(), 24.0);
+    EXPECT_EQ(p.core.value(P_OUTPUT), 24.0);
     EXPECT_NE(flushed().find("b4 v4=24 e4"), std::string::npos);
 
     // A host with a context menu shows its own for the parameter, ours within it.
@@ -560,14 +560,14 @@ TEST_F(StudioXHost, finer_steps_keys_typed_values_and_menus) {
 TEST_F(XHost, tarnel9_has_no_finer_input) {
     open();
     shiftButton(1310, 128, Button4, 1000);
-    EXPECT_EQ(p.values[P_MIX].load(), 32);
+    EXPECT_EQ(p.core.value(P_MIX), 32);
     button(ButtonPress, 1310, 128, Button3);
     EXPECT_EQ(p.gui->menuParam, -1);
     button(ButtonPress, 1310, 128, Button1, 3000);
     button(ButtonRelease, 1310, 128, Button1, 3050);
     shiftButton(1310, 128, Button1, 3200);
     EXPECT_EQ(p.gui->editParam, -1);
-    EXPECT_EQ(p.values[P_MIX].load(), 30);
+    EXPECT_EQ(p.core.value(P_MIX), 30);
 }
 
 // The host's indications reach the editor's rings: a mapping's colour over an
@@ -610,7 +610,7 @@ TEST(PluginGui, two_editors_redrawing_keep_the_heap_flat) {
     auto frames = [&](int n) {
         for (int k = 0; k < n; ++k)
             for (const clap_plugin_t* p : plugins) {
-                rec(p).values[P_MIX].store(double(k % 100));  // something to draw anew
+                rec(p).core.setValue(P_MIX, double(k % 100));  // something to draw anew
                 EXT_TIMER.on_timer(p, rec(p).timerId);
             }
     };

@@ -28,7 +28,7 @@ bool cm_populate(const clap_plugin_t* plugin, const clap_context_menu_target_t* 
 bool performValueAction(Plugin& p, clap_id id, int action) {
     if (id >= uint32_t(p.edition->params.count)) return false;
     double v = 0;
-    if (!valueAction(action, int(id), p.values[id].load(), v)) return action == COPY_VALUE;
+    if (!valueAction(action, int(id), p.core.value(id), v)) return action == COPY_VALUE;
     // As the editor sets a value: stored at once, and reported to the host in a gesture.
     editorGesture(p, int32_t(id), true);
     editorSetValue(p, int32_t(id), v);

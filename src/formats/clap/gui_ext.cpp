@@ -33,13 +33,13 @@ void defaultSize(Plugin& p) {
 
 void bindCallables(Plugin& p, Gui& g) {
     Plugin* inst = &p;
-    g.getValue = [inst](int i) { return inst->values[i].load(); };
+    g.getValue = [inst](int i) { return inst->core.value(i); };
     g.setValue = [inst](int i, double v) { editorSetValue(*inst, i, v); };
     g.statusLine = [inst] { return inst->feed.text; };
     g.gesture = [inst](int i, bool begin) { editorGesture(*inst, i, begin); };
     if (!p.edition->finerEditorInput) return;
     g.studioInput = true;
-    g.getModulated = [inst](int i) { return coreValue(*inst, i); };
+    g.getModulated = [inst](int i) { return inst->core.heardValue(i); };
     g.indication = [inst](int i) {
         return uint32_t(i) < uint32_t(ALL_PARAMS)
                    ? (inst->mappingColour[i] ? inst->mappingColour[i] : inst->automationColour[i])
@@ -92,9 +92,9 @@ bool g_create(const clap_plugin_t* plugin, const char* api, bool floating) {
             p.gui = new Gui;
             p.gui->sizing = p.edition->editorSizing;
             p.gui->platePage = p.edition->params.designsPlate;  // Studio designs its plate
-            p.gui->plate = corePlate(p);
+            p.gui->plate = p.core.plate();
             bindCallables(p, *p.gui);
-            p.gui->needleDecay = p.gui->plateDecay = p.currentDecay.load();
+            p.gui->needleDecay = p.gui->plateDecay = p.core.shownDecay();
         }
         if (!p.edition->editorSizing.scalesToScreen)
             p.guiH = p.guiW * tarnelgui::HEIGHT_PER_2000 / 2000;  // the last width the host set, in proportion

@@ -49,9 +49,9 @@ auto queueTo(Plugin& p, double v) {
 
 void editorSetValue(Plugin& p, int32_t id, double value) {
     const double v = clampToRow(id, value);
-    if (v == p.values[id].load()) return;
-    coreSetValue(p, id, v);
-    if (PD[id].shapesResponse) coreRequestResponse(p);  // a new response to make
+    if (v == p.core.value(id)) return;
+    p.core.setValue(id, v);
+    if (PD[id].shapesResponse) p.core.requestResponse();  // a new response to make
     {
         const auto lock = lockWithRoom(p, UNIT);
         p.gestures.value(id, queueTo(p, v));

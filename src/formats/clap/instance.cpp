@@ -48,12 +48,16 @@ const void* pl_ext(const clap_plugin_t* plugin, const char* id) {
 
 }  // namespace
 
+// Studio places events at their samples and settles a moving decay or plate in steps;
+// Tarnel 9 keeps every event at the block's start.
+Plugin::Plugin(const Edition& e)
+    : edition(&e),
+      core({e.sampleAccurate ? tarnel::Instance::Timing::AtTheirSample : tarnel::Instance::Timing::AtBlockStart, e.settling}) {}
+
 const clap_plugin_t* createInstance(const clap_host_t* host, const Edition& edition) {
-    Plugin* p = new (std::nothrow) Plugin;
+    Plugin* p = new (std::nothrow) Plugin(edition);
     if (!p) return nullptr;
     p->host = host;
-    p->edition = &edition;
-    p->settlePolicy = edition.settling;
     p->plugin = {edition.descriptor, p,       pl_init,    pl_destroy, pl_activate, pl_deactivate,
                  pl_start,           pl_stop, pl_reset,   pl_process, pl_ext,      pl_main};
     return &p->plugin;

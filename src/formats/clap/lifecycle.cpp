@@ -7,7 +7,7 @@
 #include "host.h"
 #include "params.h"
 
-void stopAll(Plugin& p) { coreStop(p); }
+void stopAll(Plugin& p) { p.core.stop(); }
 
 // [main-thread & !active]
 bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint32_t max_frames) {
@@ -15,20 +15,19 @@ bool pl_activate(const clap_plugin_t* plugin, double sample_rate, uint32_t, uint
     // A render's synthesis inside the process call runs on the host's pool (Studio).
     p.hostPool.host = p.host;
     p.hostPool.pool = p.edition->sampleAccurate ? hostThreadPool(p) : nullptr;
-    coreLendPool(p, p.hostPool.pool && p.hostPool.pool->request_exec ? &p.hostPool : nullptr);
-    return coreActivate(p, sample_rate, max_frames);
+    p.core.lendPool(p.hostPool.pool && p.hostPool.pool->request_exec ? &p.hostPool : nullptr);
+    return p.core.activate(sample_rate, max_frames);
 }
 
 // [main-thread & active]
 void pl_deactivate(const clap_plugin_t* plugin) {
     Plugin& p = rec(plugin);
-    p.active.exchange(false);
-    stopAll(p);
+    p.core.deactivate();
 }
 
 // [audio-thread]
 bool pl_start(const clap_plugin_t* plugin) {
-    coreRequestReset(rec(plugin));
+    rec(plugin).core.requestReset();
     return true;
 }
 
@@ -36,7 +35,7 @@ bool pl_start(const clap_plugin_t* plugin) {
 void pl_stop(const clap_plugin_t*) {}
 
 // [audio-thread]
-void pl_reset(const clap_plugin_t* plugin) { coreRequestReset(rec(plugin)); }
+void pl_reset(const clap_plugin_t* plugin) { rec(plugin).core.requestReset(); }
 
 namespace {
 
@@ -46,7 +45,7 @@ uint32_t g_latency(const clap_plugin_t*) { return 0; }
 // [main-thread & audio-thread] The full 8-second response plus the pre-delay and a margin.
 uint32_t g_tail(const clap_plugin_t* plugin) {
     const Plugin& p = rec(plugin);
-    return uint32_t(std::lround((p.values[P_PREDELAY].load() * 0.001 + 8.0 + 0.1) * p.sampleRate));
+    return uint32_t(std::lround((p.core.value(P_PREDELAY) * 0.001 + 8.0 + 0.1) * p.core.rate()));
 }
 
 }  // namespace

@@ -18,14 +18,14 @@ void apply_event(Plugin& p, const clap_event_header_t* h) {
         const auto* ev = reinterpret_cast<const clap_event_param_value_t*>(h);
         if (ev->param_id >= uint32_t(p.edition->params.count)) return;
         if (!(std::fabs(ev->value) <= DBL_MAX)) return;
-        coreSetValue(p, int(ev->param_id), clampToRow(int(ev->param_id), ev->value));
+        p.core.setValue(int(ev->param_id), clampToRow(int(ev->param_id), ev->value));
     } else if (h->type == CLAP_EVENT_PARAM_MOD && p.edition->sampleAccurate) {
         const auto* ev = reinterpret_cast<const clap_event_param_mod_t*>(h);
         if (ev->param_id >= uint32_t(p.edition->params.count)) return;
         if (!(std::fabs(ev->amount) <= DBL_MAX)) return;
         // Beyond the range's span an offset means no more than the span.
         const double span = PD[ev->param_id].max - PD[ev->param_id].min;
-        coreSetModulation(p, int(ev->param_id), std::clamp(ev->amount, -span, span));
+        p.core.setModulation(int(ev->param_id), std::clamp(ev->amount, -span, span));
     }
 }
 
@@ -64,7 +64,7 @@ bool par_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* in
 // [main-thread]
 bool par_value(const clap_plugin_t* plugin, clap_id id, double* out) {
     if (!known(plugin, id)) return false;
-    *out = rec(plugin).values[id].load();
+    *out = rec(plugin).core.value(id);
     return true;
 }
 
@@ -75,7 +75,7 @@ bool par_v2t(const clap_plugin_t* plugin, clap_id id, double value, char* out, u
     if (!known(plugin, id) || (edition.textRefusesNaN && std::isnan(value))) return false;
     // Studio's decay text tells what its plate does with the value.
     const bool designs = edition.params.designsPlate;
-    const tarnel::Plate plate = designs ? corePlate(p) : tarnel::Plate{};
+    const tarnel::Plate plate = designs ? p.core.plate() : tarnel::Plate{};
     paramText(int(id), value, out, capacity, edition.decayTextAsShown ? DecayBands::AsShown : DecayBands::OfValue,
               designs ? &plate : nullptr);
     return true;
@@ -94,7 +94,7 @@ void par_flush(const clap_plugin_t* plugin, const clap_input_events_t* in, const
     try {
         apply_events(p, in);
         emit_gui(p, out);
-        coreRequestResponse(p);
+        p.core.requestResponse();
     } catch (...) {
         // A host's list that throws: the events applied so far stand, the editor's records
         // handed over are gone, and flush has no answer to give.

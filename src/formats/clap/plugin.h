@@ -9,7 +9,7 @@
 
 #include "abi/clap_abi.h"
 #include "abi/clap_studio_abi.h"
-#include "core.h"
+#include "instance.h"
 #include "edition.h"
 #include "gestures.h"
 #include "engine_feed.h"
@@ -21,9 +21,9 @@ struct _XDisplay;
 inline constexpr char CLASSIC_PLUGIN_ID[] = "com.orbwell.tarnel9";
 inline constexpr char STUDIO_PLUGIN_ID[] = "com.orbwell.tarnel9-studio";
 
-// One CLAP instance: the shared core and what CLAP adds to it. Every callback finds it
-// through plugin_data.
-struct Plugin : Core {
+// One CLAP instance: the shared instance and what CLAP adds to it. Every callback finds
+// it through plugin_data.
+struct Plugin {
     // One editor event waiting to be reported to the host.
     struct GuiEv {
         int32_t param;
@@ -36,6 +36,7 @@ struct Plugin : Core {
     clap_plugin_t plugin{};
     const clap_host_t* host = nullptr;
     const Edition* edition = &CLASSIC_EDITION;
+    tarnel::Instance core;  // values, engine, supply, parking and figures, as the edition runs them
     tarnelgui::Gui* gui = nullptr;  // owned; freed by the editor teardown
     _XDisplay* display = nullptr;   // the editor's connection, open from the first create to destruction
     clap_id timerId = CLAP_INVALID_ID;
@@ -58,6 +59,8 @@ struct Plugin : Core {
     uint32_t automationColour[ALL_PARAMS] = {};
     // Studio: the host's thread pool, looked up at activation, for a render's syntheses.
     HostPool hostPool;
+
+    explicit Plugin(const Edition& e);
 };
 
 enum { GUI_VALUE = 0, GUI_BEGIN = 1, GUI_END = 2 };

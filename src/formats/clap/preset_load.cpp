@@ -30,7 +30,7 @@ bool prl_from_location(const clap_plugin_t* plugin, uint32_t kind, const char* l
         }
         return false;
     }
-    applyPreset(p, *preset, p.edition->params);
+    applyPreset(p.core, *preset, p.edition->params);
     // Hosts that cache values learn of the new ones; the editor reads them at its next frame.
     rescanValues(p);
     if (hostExt && hostExt->loaded) hostExt->loaded(p.host, kind, location, key);

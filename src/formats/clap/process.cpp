@@ -2,7 +2,6 @@
 #include "process.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "denormals.h"
@@ -79,28 +78,26 @@ void writeChannels(T* const* out, uint32_t channels, uint32_t n, const float* l,
 
 namespace {
 
-// Studio's block: the events take effect at their samples. The block runs in pieces
-// between the events' times; an event out of order or past the block takes effect
-// where the block has got to.
-void runBlockAtEventTimes(Plugin& p, const clap_input_events_t* in, uint32_t n, bool stereoIn) {
-    const uint32_t count = in ? in->size(in) : 0;
-    uint32_t pos = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const clap_event_header_t* h = in->get(in, i);
-        if (!h) continue;
-        const uint32_t at = std::min(std::max(h->time, pos), n);
-        if (at > pos) {
-            coreRunPiece(p, pos, at - pos, stereoIn);
-            pos = at;
-        }
-        apply_event(p, h);
+// The block's CLAP events for the instance's run loop, each applied as apply_events would.
+class ClapEvents final : public tarnel::BlockEvents {
+public:
+    ClapEvents(Plugin& p, const clap_input_events_t* in) : p_(p), in_(in), count_(in ? in->size(in) : 0) {}
+    uint32_t count() const override { return count_; }
+    uint32_t time(uint32_t i) const override {
+        const clap_event_header_t* h = in_->get(in_, i);
+        return h ? h->time : 0;
     }
-    if (pos < n) coreRunPiece(p, pos, n - pos, stereoIn);
-}
+    void apply(uint32_t i) override { apply_event(p_, in_->get(in_, i)); }
+
+private:
+    Plugin& p_;
+    const clap_input_events_t* in_;
+    uint32_t count_;
+};
 
 bool canRun(const Plugin& p, const clap_process_t* process) {
-    return p.active.load() && p.engine && p.supply && process->audio_inputs_count > 0 &&
-           process->audio_outputs_count > 0 && process->audio_inputs && process->audio_outputs;
+    return p.core.runs() && process->audio_inputs_count > 0 && process->audio_outputs_count > 0 &&
+           process->audio_inputs && process->audio_outputs;
 }
 
 }  // namespace
@@ -109,37 +106,33 @@ clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t
     DenormalGuard denormals;
     Plugin& p = rec(plugin);
     const uint32_t n = process->frames_count;
-    const bool atEventTimes = p.edition->sampleAccurate && canRun(p, process) && n > 0;
+    // A block the engine runs takes its events in its run loop; any other, here.
+    const bool runs = canRun(p, process) && n > 0;
     try {
-        if (!atEventTimes) apply_events(p, process->in_events);
+        if (!runs) apply_events(p, process->in_events);
         emit_gui(p, process->out_events);
         if (!canRun(p, process)) {
             zeroOut(process);
             return CLAP_PROCESS_CONTINUE;
         }
         if (n == 0) return CLAP_PROCESS_CONTINUE;
-        if (p.inL.size() < n) {  // a host beyond the block size it announced
-            for (std::vector<float>* v : {&p.inL, &p.inR, &p.outL, &p.outR}) v->assign(size_t(n) + 16, 0.0f);
-        }
+        p.core.fitBlock(n);  // a host beyond the block size it announced
     } catch (...) {
-        if (atEventTimes) apply_events(p, process->in_events);
+        if (runs) apply_events(p, process->in_events);
         zeroOut(process);
         return CLAP_PROCESS_CONTINUE;
     }
-    const bool stereoIn = readInput(process->audio_inputs[0], n, p.inL.data(), p.inR.data());
-    if (atEventTimes) {
-        const auto t0 = std::chrono::steady_clock::now();
-        runBlockAtEventTimes(p, process->in_events, n, stereoIn);
-        coreBlockTime(p, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), n);
-    } else if (!coreRun(p, n, stereoIn)) {
+    const bool stereoIn = readInput(process->audio_inputs[0], n, p.core.input(0), p.core.input(1));
+    ClapEvents events(p, process->in_events);
+    if (!p.core.process(n, stereoIn, &events)) {
         zeroOut(process);
         return CLAP_PROCESS_CONTINUE;
     }
     clap_audio_buffer_t& out = process->audio_outputs[0];
     if (out.data32)
-        writeChannels(out.data32, out.channel_count, n, p.outL.data(), p.outR.data());
+        writeChannels(out.data32, out.channel_count, n, p.core.output(0), p.core.output(1));
     else if (out.data64)
-        writeChannels(out.data64, out.channel_count, n, p.outL.data(), p.outR.data());
+        writeChannels(out.data64, out.channel_count, n, p.core.output(0), p.core.output(1));
     out.constant_mask = 0;
     return CLAP_PROCESS_CONTINUE;
 }

@@ -10,7 +10,7 @@ bool rnd_hard_realtime(const clap_plugin_t*) { return false; }
 // [main-thread] Takes effect from the next process call.
 bool rnd_set(const clap_plugin_t* plugin, clap_plugin_render_mode mode) {
     if (mode != CLAP_RENDER_REALTIME && mode != CLAP_RENDER_OFFLINE) return false;
-    coreSetOffline(rec(plugin), mode == CLAP_RENDER_OFFLINE);
+    rec(plugin).core.setOffline(mode == CLAP_RENDER_OFFLINE);
     return true;
 }
 

@@ -19,7 +19,7 @@ std::string stateText(const Plugin& p, bool forPreset) {
     if (forPreset) used = size_t(tarnel::printC(buf, sizeof buf, "%s\n", PRESET_LINE));
     for (int id = 0; id < p.edition->params.count; ++id) {
         if (forPreset && !PD[id].setByPresets) continue;
-        const int n = tarnel::printC(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.values[id].load());
+        const int n = tarnel::printC(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.core.value(id));
         if (n > 0) used += std::min(size_t(n), sizeof buf - 1 - used);
     }
     return std::string(buf, used);
@@ -45,13 +45,13 @@ void applyStateText(Plugin& p, const std::string& text, bool keepMixOutput) {
         const double value = tarnel::parseC(line.c_str() + eq + 1);
         if (id < 0 || id >= count || !std::isfinite(value)) continue;
         if (keep && !PD[id].setByPresets) continue;
-        coreSetValue(p, int(id), clampToRow(int(id), value));
+        p.core.setValue(int(id), clampToRow(int(id), value));
         seen[id] = true;
     }
     for (int id = 0; id < count; ++id)
-        if (!seen[id] && !(keep && !PD[id].setByPresets)) coreSetValue(p, id, PD[id].def);
-    p.paramsChanged.exchange(true);
-    coreRequestResponse(p);
+        if (!seen[id] && !(keep && !PD[id].setByPresets)) p.core.setValue(id, PD[id].def);
+    p.core.valuesReplaced();
+    p.core.requestResponse();
 }
 
 namespace {
@@ -84,11 +84,11 @@ bool loadFrom(const clap_plugin_t* plugin, const clap_istream_t* stream, bool ke
         }
         Plugin& p = rec(plugin);
         double before[ALL_PARAMS];
-        for (int id = 0; id < p.edition->params.count; ++id) before[id] = p.values[id].load();
+        for (int id = 0; id < p.edition->params.count; ++id) before[id] = p.core.value(id);
         applyStateText(p, text, keepMixOutput);
         // Hosts that cache values learn of the new ones.
         bool changed = false;
-        for (int id = 0; id < p.edition->params.count; ++id) changed |= p.values[id].load() != before[id];
+        for (int id = 0; id < p.edition->params.count; ++id) changed |= p.core.value(id) != before[id];
         if (changed) rescanValues(p);
         return true;
     } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The host's thread pool, for the synthesis that a render runs inside the process call
-// (Core::renderPool). CLAP lets a plug-in ask for it only from there: the worker's
+// (Instance::lendPool). CLAP lets a plug-in ask for it only from there: the worker's
 // syntheses in real time keep their own thread.
 #include "abi/clap_studio_abi.h"
 #include "parallel.h"

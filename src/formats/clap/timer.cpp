@@ -11,9 +11,10 @@ namespace {
 
 // [main-thread, guiMutex held]
 void publishStatus(Plugin& p, tarnelgui::Gui& g) {
-    const bool dashes = p.edition->dashesBeforeActivation && !p.active.load();
-    if (p.edition->params.designsPlate) g.plate = corePlate(p);  // Studio's graph: the designed plate
-    p.feed.follow(g, p.cpuLoad.load(), dashes ? 0 : p.sampleRate, p.idle.load(), coreMeterDecay(p), coreDamperLit(p));
+    const bool dashes = p.edition->dashesBeforeActivation && !p.core.isActive();
+    if (p.edition->params.designsPlate) g.plate = p.core.plate();  // Studio's graph: the designed plate
+    const tarnel::Instance::Figures f = p.core.figures();
+    p.feed.follow(g, f.cpuLoad, dashes ? 0 : p.core.rate(), f.idle, f.meterDecay, f.damperLit);
 }
 
 // [main-thread]

@@ -7,12 +7,11 @@
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "core.h"
+#include "instance.h"
 #include "denormals.h"
 #include "lv2_features.h"
 #include "lv2_ports.h"
@@ -27,7 +26,10 @@ namespace {
 constexpr uint32_t DEFAULT_MAX_BLOCK = 4096;
 
 struct Lv2Plugin {
-    Core core;  // its sampleRate is the host's from instantiation on
+    // Hosts cut runs at control changes: in step with the stream, a change lands at its
+    // sample and a render does not depend on where the host cuts. Automation of the decay
+    // or the plate is heard as steps that follow it, live and in an export alike.
+    tarnel::Instance core{{tarnel::Instance::Timing::AtTheirSample, tarnel::SettleRule::Policy::Bounded}};
     uint32_t maxBlock = DEFAULT_MAX_BLOCK;
     PortLayout layout = STEREO_IN;
     float* ports[STUDIO_PORT_COUNT] = {};  // by stereo-in port number; the mono-in editions have no PORT_IN_R
@@ -63,9 +65,7 @@ void readControls(Lv2Plugin& p) {
         const float* port = p.ports[paramPort(id)];
         if (!port || !std::isfinite(*port)) continue;
         const double v = portValue(id, *port);
-        if (v != p.core.values[id].load()) {
-            coreSetValue(p.core, id, v);
-        }
+        if (v != p.core.value(id)) p.core.setValue(id, v);
     }
 }
 
@@ -73,12 +73,12 @@ void writeOutputs(Lv2Plugin& p) {
     auto put = [&p](uint32_t port, double v) {
         if (p.ports[port]) *p.ports[port] = float(v);
     };
-    const Core& c = p.core;
-    put(PORT_PLATE_DECAY, coreMeterDecay(c));
-    put(PORT_DAMPER, coreDamperLit(c) ? 1 : 0);
-    put(PORT_LOAD, 100 * c.cpuLoad.load());
-    put(PORT_IDLE, c.idle.load() ? 1 : 0);
-    put(PORT_RATE, c.sampleRate);
+    const tarnel::Instance::Figures f = p.core.figures();
+    put(PORT_PLATE_DECAY, f.meterDecay);
+    put(PORT_DAMPER, f.damperLit ? 1 : 0);
+    put(PORT_LOAD, 100 * f.cpuLoad);
+    put(PORT_IDLE, f.idle ? 1 : 0);
+    put(PORT_RATE, p.core.rate());
 }
 
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const* features) {
@@ -86,10 +86,7 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
     Lv2Plugin* p = new (std::nothrow) Lv2Plugin;
     if (!p) return nullptr;
     p->layout = layoutOf(descriptor ? descriptor->URI : nullptr);
-    p->core.sampleRate = rate;
-    // Automation of the decay or the plate is heard as steps that follow it, live and in
-    // an export alike.
-    p->core.settlePolicy = tarnel::SettleRule::Policy::Bounded;
+    p->core.setRate(rate);
     if (const uint32_t m = announcedMaxBlock(features)) p->maxBlock = std::min<uint32_t>(m, 65536);
     return p;
 }
@@ -107,26 +104,25 @@ void connectPort(LV2_Handle h, uint32_t port, void* data) {
 void activate(LV2_Handle h) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     readControls(p);
-    coreActivate(p.core, p.core.sampleRate, p.maxBlock);
+    p.core.activate(p.core.rate(), p.maxBlock);
 }
 
 void deactivate(LV2_Handle h) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
-    p.core.active.store(false);
-    coreStop(p.core);
+    p.core.deactivate();
 }
 
 // Any length: runs longer than the scratch buffers go in pieces.
 void run(LV2_Handle h, uint32_t frames) {
     DenormalGuard denormals;
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
-    Core& c = p.core;
+    tarnel::Instance& c = p.core;
     readControls(p);
     // Freewheeling, the host does not wait for real time: offline, as CLAP's render mode.
     const float* freewheel = p.ports[PORT_FREEWHEEL];
-    coreSetOffline(c, freewheel && *freewheel > 0.5f);
-    const bool ready = c.active.load() && c.engine && c.supply;
-    const uint32_t chunk = ready ? uint32_t(c.inL.size()) - 16 : frames;
+    c.setOffline(freewheel && *freewheel > 0.5f);
+    const bool ready = c.runs();
+    const uint32_t chunk = ready ? c.blockCapacity() : frames;
     for (uint32_t done = 0; done < frames;) {
         const uint32_t n = std::min(chunk, frames - done);
         bool produced = false;
@@ -136,20 +132,15 @@ void run(LV2_Handle h, uint32_t frames) {
             const int channels = p.layout.monoIn ? 1 : 2;
             for (int ch = 0; ch < channels; ++ch) {
                 const float* in = p.ports[PORT_IN_L + uint32_t(ch)];
-                float* scratch = (ch == 0 ? c.inL : c.inR).data();
+                float* scratch = c.input(ch);
                 if (in) std::copy(in + done, in + done + n, scratch);
                 else std::fill(scratch, scratch + n, 0.0f);
             }
-            // Hosts cut runs at control changes: in step with the stream, a change lands
-            // at its sample and a render does not depend on where the host cuts.
-            const auto t0 = std::chrono::steady_clock::now();
-            coreRunPiece(c, 0, n, channels == 2);
-            coreBlockTime(c, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), n);
-            produced = true;
+            produced = c.process(n, channels == 2, nullptr);
         }
         for (int ch = 0; ch < 2; ++ch) {
             float* out = p.ports[PORT_OUT_L + uint32_t(ch)];
-            const float* result = (ch == 0 ? c.outL : c.outR).data();
+            const float* result = c.output(ch);
             if (!out) continue;
             if (produced) std::copy(result, result + n, out + done);
             else std::fill(out + done, out + done + n, 0.0f);  // inactive or parked: silence
@@ -161,8 +152,7 @@ void run(LV2_Handle h, uint32_t frames) {
 
 void cleanup(LV2_Handle h) {
     Lv2Plugin* p = static_cast<Lv2Plugin*>(h);
-    coreStop(p->core);
-    delete p;
+    delete p;  // the instance stops its worker
 }
 
 const void* extensionData(const char*) { return nullptr; }
