@@ -236,6 +236,37 @@ TEST_F(UiHost, port_events_move_the_knobs_and_drags_write_framed_by_touch) {
     EXPECT_EQ(rec.log, " t6+ w6=50 w6=70 t6-");
 }
 
+// The window's pixels, row by row.
+std::vector<unsigned long> pixels(Display* d, Window w, int width, int height) {
+    std::vector<unsigned long> out;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!img) return out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.push_back(XGetPixel(img, x, y));
+    XDestroyImage(img);
+    return out;
+}
+
+// A designed plate may ring out faster than the shortest decay setting: the meter and the
+// plate line show the decay the plug-in reports, below 1 s too.
+TEST_F(UiHost, a_plate_decay_below_a_second_is_shown) {
+    // The needle moves a fifth of the way each idle and snaps on within 0.002 s: after 60
+    // idles it rests wherever it started.
+    auto settled = [&] {
+        for (int i = 0; i < 60; ++i) {
+            idle->idle(ui);
+            XSync(d, False);
+        }
+        return pixels(d, widget, 1400, 600);
+    };
+    portEvent(PORT_PLATE_DECAY, 2.0f);  // the decay setting's own 2 s
+    const std::vector<unsigned long> atSetting = settled();
+    portEvent(PORT_PLATE_DECAY, 0.98f);  // 0.5 mm aluminium, say
+    EXPECT_NE(settled(), atSetting);
+    portEvent(PORT_PLATE_DECAY, 2.0f);
+    EXPECT_EQ(settled(), atSetting);
+}
+
 // The finer input reaches LV2 hosts too: Shift with the wheel a tenth of a step; the
 // pre-delay's wheel leaves 0 ms; the control's own menu resets a value.
 TEST_F(UiHost, shift_steps_the_visible_wheel_step_and_the_menu) {

@@ -16,7 +16,7 @@ struct EngineFigures {
     // An output port's value; false for other ports.
     bool take(uint32_t port, double v) {
         switch (port) {
-            case PORT_PLATE_DECAY: plateDecay = v >= 1 ? v : 0; return true;  // a plate decays for 1 s at least
+            case PORT_PLATE_DECAY: plateDecay = v > 0 ? v : 0; return true;
             case PORT_DAMPER: damperMoving = v > 0.5; return true;
             case PORT_LOAD: load = v / 100; return true;
             case PORT_IDLE: idle = v > 0.5; return true;
