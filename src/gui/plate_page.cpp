@@ -71,11 +71,15 @@ std::string Gui::plateFacts() const {
     // Three figures: the count is the asymptotic one, good to a mode or two in thousands.
     const double shown = threeFigures(thin.estimated);
     char buf[200];
+    // The lowest mode to three figures: a slack foil's lies below 1 Hz.
+    const double lowest = tarnel::lowestMode(plate);
+    char low[32];
+    tarnel::printC(low, sizeof low, lowest >= 100 ? "%.0f" : lowest >= 10 ? "%.1f" : "%.3g", lowest);
     if (thin.share < 1)
-        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES, %.0f OF THEM MADE \u00b7 LOWEST %.1f Hz", shown,
-                       tarnel::MODE_BUDGET, tarnel::lowestMode(plate));
+        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES, %.0f OF THEM MADE \u00b7 LOWEST %s Hz", shown,
+                       tarnel::MODE_BUDGET, low);
     else
-        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES \u00b7 LOWEST %.1f Hz", shown, tarnel::lowestMode(plate));
+        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES \u00b7 LOWEST %s Hz", shown, low);
     return buf;
 }
 
@@ -98,19 +102,19 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
 
     // The plate to scale, in its material's colour, with a faint grid of 10 cm.
     const int m = int(clampTo(std::round(getValue(5)), 0, 3));
-    const double w = plate.lx * UNITS_PER_M, h = plate.ly * UNITS_PER_M;
+    const double k = unitsPerMetre(), w = plate.lx * k, h = plate.ly * k;
     rgb(cr, MATERIAL_RGB[m][0], MATERIAL_RGB[m][1], MATERIAL_RGB[m][2]);
     cairo_rectangle(cr, PLATE_X0, PLATE_Y0, w, h);
     cairo_fill(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
     cairo_set_line_width(cr, 1);
     for (double x = 0.1; x < plate.lx; x += 0.1) {
-        cairo_move_to(cr, PLATE_X0 + x * UNITS_PER_M, PLATE_Y0);
-        cairo_line_to(cr, PLATE_X0 + x * UNITS_PER_M, PLATE_Y0 + h);
+        cairo_move_to(cr, PLATE_X0 + x * k, PLATE_Y0);
+        cairo_line_to(cr, PLATE_X0 + x * k, PLATE_Y0 + h);
     }
     for (double y = 0.1; y < plate.ly; y += 0.1) {
-        cairo_move_to(cr, PLATE_X0, PLATE_Y0 + y * UNITS_PER_M);
-        cairo_line_to(cr, PLATE_X0 + w, PLATE_Y0 + y * UNITS_PER_M);
+        cairo_move_to(cr, PLATE_X0, PLATE_Y0 + y * k);
+        cairo_line_to(cr, PLATE_X0 + w, PLATE_Y0 + y * k);
     }
     cairo_stroke(cr);
     rgb(cr, 225, 225, 220);
@@ -149,6 +153,8 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
             cairo_stroke(cr);
         }
     }
+
+    drawDragFigures(cr, w, h);
 
     // The material buttons.
     rgb(cr, 225, 225, 220);
@@ -229,11 +235,42 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     cairo_restore(cr);
 }
 
+// What a drag on the plate sets, beside what is dragged: a marker's place as fractions of
+// the plate's length and width, an edge's length in metres.
+void Gui::drawDragFigures(cairo_t* cr, double w, double h) const {
+    char buf[64];
+    double x = 0, y = 0;
+    if (dragKnob >= MARK_DRIVER && dragKnob <= MARK_RIGHT) {
+        const Marker& k = MARKERS[dragKnob - MARK_DRIVER];
+        tarnel::printC(buf, sizeof buf, "x %.2f \u00b7 y %.2f", getValue(k.xParam), getValue(k.yParam));
+        x = PLATE_X0 + getValue(k.xParam) * w + 30;
+        y = PLATE_Y0 + getValue(k.yParam) * h - 26;
+    } else if (dragKnob == HANDLE_LENGTH || dragKnob == HANDLE_WIDTH) {
+        tarnel::printC(buf, sizeof buf, "%.2f m", getValue(dragParam));
+        x = dragKnob == HANDLE_LENGTH ? PLATE_X0 + w + 24 : PLATE_X0 + w / 2 + 24;
+        y = dragKnob == HANDLE_LENGTH ? PLATE_Y0 + h / 2 - 18 : PLATE_Y0 + h + 8;
+    } else {
+        return;
+    }
+    paint::font(cr, 20, true);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, buf, &e);
+    rgb(cr, 14, 14, 14);
+    cairo_rectangle(cr, x - 8, y - 24, e.x_advance + 16, 32);
+    cairo_fill(cr);
+    rgb(cr, 208, 154, 16);
+    label(cr, buf, x, y, 20, 0, true);
+}
+
+double Gui::unitsPerMetre() const {
+    return dragKnob == HANDLE_LENGTH || dragKnob == HANDLE_WIDTH ? edgeDragScale() : plateScale(plate.lx, plate.ly);
+}
+
 int Gui::plateHit(double px, double py) const {
     for (int t = 0; t < 2; ++t)
         if (px >= TAB_X[t][0] && px <= TAB_X[t][1] && py >= TAB_Y0 && py <= TAB_Y1) return TAB_REVERB + t;
     if (view != 1) return -1;
-    const double w = plate.lx * UNITS_PER_M, h = plate.ly * UNITS_PER_M;
+    const double k = unitsPerMetre(), w = plate.lx * k, h = plate.ly * k;
     for (int i = 0; i < 3; ++i) {
         const double dx = px - (PLATE_X0 + getValue(MARKERS[i].xParam) * w);
         const double dy = py - (PLATE_Y0 + getValue(MARKERS[i].yParam) * h);
@@ -252,7 +289,7 @@ int Gui::plateHit(double px, double py) const {
     return -1;
 }
 
-bool Gui::platePress(const XButtonEvent& ev, double, double, int hit) {
+bool Gui::platePress(const XButtonEvent& ev, double px, double py, int hit) {
     if (hit == TAB_REVERB || hit == TAB_PLATE) {
         if (ev.button != Button1) return false;
         view = hit - TAB_REVERB;
@@ -292,7 +329,10 @@ bool Gui::platePress(const XButtonEvent& ev, double, double, int hit) {
     }
     if (hit >= MARK_DRIVER && hit <= HANDLE_WIDTH) {
         dragKnob = hit;
-        dragParam = hit <= MARK_RIGHT ? MARKERS[hit - MARK_DRIVER].xParam : hit == HANDLE_LENGTH ? 6 : 7;
+        dragParam = hit <= MARK_RIGHT ? MARKERS[hit - MARK_DRIVER].xParam : hit == HANDLE_LENGTH ? P_LENGTH : P_WIDTH;
+        // An edge moves with the pointer from where it was taken, by the whole range's scale.
+        dragY = hit == HANDLE_LENGTH ? px : py;
+        dragNorm = getValue(dragParam);
         if (gesture) gesture(dragParam, true);
         return true;
     }
@@ -307,16 +347,14 @@ bool Gui::plateMotion(const XMotionEvent& ev, double px, double py) {
     }
     if (dragKnob >= MARK_DRIVER && dragKnob <= MARK_RIGHT) {
         const Marker& k = MARKERS[dragKnob - MARK_DRIVER];
-        setValue(k.xParam, round2(clampTo((px - PLATE_X0) / (plate.lx * UNITS_PER_M), 0.02, 0.98)));
-        setValue(k.yParam, round2(clampTo((py - PLATE_Y0) / (plate.ly * UNITS_PER_M), 0.02, 0.98)));
+        const double scale = unitsPerMetre();
+        setValue(k.xParam, round2(clampTo((px - PLATE_X0) / (plate.lx * scale), 0.02, 0.98)));
+        setValue(k.yParam, round2(clampTo((py - PLATE_Y0) / (plate.ly * scale), 0.02, 0.98)));
         return true;
     }
-    if (dragKnob == HANDLE_LENGTH) {
-        setValue(6, round2(clampTo((px - PLATE_X0) / UNITS_PER_M, 0.3, 3.0)));
-        return true;
-    }
-    if (dragKnob == HANDLE_WIDTH) {
-        setValue(7, round2(clampTo((py - PLATE_Y0) / UNITS_PER_M, 0.2, 2.0)));
+    if (dragKnob == HANDLE_LENGTH || dragKnob == HANDLE_WIDTH) {
+        const double moved = (dragKnob == HANDLE_LENGTH ? px : py) - dragY;
+        setValue(dragParam, round2(clampToRow(dragParam, dragNorm + moved / edgeDragScale())));
         return true;
     }
     const int now = plateHit(px, py);

@@ -15,8 +15,15 @@ namespace tarnelgui {
 inline constexpr double TAB_Y0 = 10, TAB_Y1 = 46;
 inline constexpr double TAB_X[2][2] = {{1690, 1835}, {1845, 1990}};  // reverb, plate
 
-// The plate: its top left corner and the panel units per metre (3 m x 2 m fits).
-inline constexpr double PLATE_X0 = 70, PLATE_Y0 = 100, UNITS_PER_M = 360;
+// The plate's area: its top left corner is the plate's, and the plate is drawn as large
+// as the area holds (zoom to fit), its size given in figures above it.
+inline constexpr double PLATE_X0 = 70, PLATE_Y0 = 100, PLATE_AREA_W = 1080, PLATE_AREA_H = 700;
+
+// Panel units per metre for a plate of lx x ly metres: as large as the area holds.
+inline double plateScale(double lx, double ly) { return std::min(PLATE_AREA_W / lx, PLATE_AREA_H / ly); }
+// While an edge is dragged: the scale that holds the largest plate, so that the drag
+// reaches every size (the view zooms to fit again when it ends).
+inline double edgeDragScale() { return plateScale(PD[P_LENGTH].max, PD[P_WIDTH].max); }
 
 // The three knobs: thickness, tension, brightness (centre x, centre y, radius).
 inline constexpr double PKNOB[3][3] = {{1380, 360, 50}, {1600, 360, 50}, {1820, 360, 50}};

@@ -292,7 +292,7 @@ TEST_F(Frame, the_plate_view_draws_the_plate_to_scale_with_its_markers) {
     g.view = 1;
     draw();
     constexpr uint32_t BRASS = 0xc4a054, RIGHT = 0x48c878, DRIVER = 0xe24634, TAB_ON = 0xd09a10;
-    const double w = 1.5 * UNITS_PER_M, h = 1.2 * UNITS_PER_M;
+    const double k = plateScale(1.5, 1.2), w = 1.5 * k, h = 1.2 * k;
     EXPECT_EQ(at(PLATE_X0 + 5, PLATE_Y0 + h - 5), BRASS) << "the plate's lower left";
     EXPECT_EQ(at(PLATE_X0 + w + 20, PLATE_Y0 + 20), 0x191b1fu) << "beyond its right edge: background";
     EXPECT_EQ(at(PLATE_X0 + 0.25 * w - 12, PLATE_Y0 + 0.8 * h), RIGHT) << "the right pickup where it was put";
@@ -305,6 +305,31 @@ TEST_F(Frame, the_plate_view_draws_the_plate_to_scale_with_its_markers) {
     draw();
     EXPECT_EQ(at(TAB_X[0][0] + 6, TAB_Y0 + 6), TAB_ON) << "the reverb tab, lit";
     EXPECT_NE(at(PLATE_X0 + 5, PLATE_Y0 + h - 5), BRASS);
+}
+
+// The plate view zooms to fit: the smallest plate fills the area as the largest does, its
+// markers apart, and the edge's handle stays clear of the hint below the area.
+TEST_F(Frame, the_plate_view_fits_every_plate_in_its_area) {
+    g.platePage = true;
+    g.view = 1;
+    constexpr uint32_t STEEL = 0x969ca2;
+    struct Case {
+        double lx, ly;
+    } cases[] = {{0.3, 0.2}, {3.0, 2.0}, {3.0, 0.2}, {0.3, 2.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lx << " m x " << c.ly << " m");
+        values[6] = c.lx;
+        values[7] = c.ly;
+        g.plate.lx = c.lx;
+        g.plate.ly = c.ly;
+        draw();
+        const double k = plateScale(c.lx, c.ly), w = c.lx * k, h = c.ly * k;
+        EXPECT_TRUE(std::fabs(w - PLATE_AREA_W) < 1e-9 || std::fabs(h - PLATE_AREA_H) < 1e-9) << "fills the area";
+        EXPECT_EQ(at(PLATE_X0 + 4, PLATE_Y0 + h - 4), STEEL) << "the plate's lower left";
+        EXPECT_EQ(at(PLATE_X0 + w - 30, PLATE_Y0 + 4), STEEL) << "the plate's upper right";
+        EXPECT_EQ(at(PLATE_X0 + 0.52 * w, PLATE_Y0 + 0.53 * h - 12), 0xe24634u) << "the driver apart from the pickups";
+        EXPECT_LE(PLATE_Y0 + h + 16, 840 - 20) << "the bottom edge's handle above the hint";
+    }
 }
 
 // The host's modulation as a second arc from the value to the modulated value, and its

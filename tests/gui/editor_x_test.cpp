@@ -452,7 +452,7 @@ TEST_F(StudioXHost, the_plate_view_designs_the_plate) {
     ASSERT_EQ(p.gui->view, 1);
     tick();
 
-    const double w = 2.0 * UNITS_PER_M, h = 1.0 * UNITS_PER_M;
+    const double k = plateScale(2.0, 1.0), w = 2.0 * k, h = 1.0 * k;
     // The right pickup from (0.74, 0.38) to (0.5, 0.75).
     button(ButtonPress, PLATE_X0 + 0.74 * w, PLATE_Y0 + 0.38 * h, Button1, 3000);
     move(PLATE_X0 + 0.5 * w, PLATE_Y0 + 0.75 * h);
@@ -463,10 +463,10 @@ TEST_F(StudioXHost, the_plate_view_designs_the_plate) {
     EXPECT_EQ(drag.substr(0, 4), "b14 ") << drag;
     EXPECT_EQ(drag.substr(drag.size() - 4), " e14") << drag;
 
-    // The right edge: the plate 1.5 m long.
+    // The right edge: the plate 1.5 m long, the drag at the scale of the largest plate.
     button(ButtonPress, PLATE_X0 + w, PLATE_Y0 + h / 2, Button1, 4000);
-    move(PLATE_X0 + 1.5 * UNITS_PER_M, PLATE_Y0 + h / 2);
-    button(ButtonRelease, PLATE_X0 + 1.5 * UNITS_PER_M, PLATE_Y0 + h / 2, Button1, 4100);
+    move(PLATE_X0 + w - 0.5 * edgeDragScale(), PLATE_Y0 + h / 2);
+    button(ButtonRelease, PLATE_X0 + w - 0.5 * edgeDragScale(), PLATE_Y0 + h / 2, Button1, 4100);
     EXPECT_EQ(p.core.value(P_LENGTH), 1.5);
     EXPECT_EQ(flushed(), "b6 v6=1.5 e6");
 

@@ -127,6 +127,9 @@ private:
     void drawTabs(cairo_t* cr, double s);
     void drawPlateView(cairo_t* cr, double s);
     int plateHit(double px, double py) const;
+    // Panel units per metre of the plate view now (zoomed to fit, or for an edge's drag).
+    double unitsPerMetre() const;
+    void drawDragFigures(cairo_t* cr, double w, double h) const;
     bool platePress(const XButtonEvent& ev, double px, double py, int hit);
     bool plateMotion(const XMotionEvent& ev, double px, double py);
     void drawGraph(cairo_t* cr);
