@@ -14,6 +14,7 @@
 
 #include "gui_host.h"
 #include "layout.h"
+#include "panel_front.h"
 
 using namespace tarnelgui;
 
@@ -146,18 +147,7 @@ int main(int argc, char** argv) {
     // Rim and brushed light-grey front.
     rgb(cr, 92, 94, 96);
     cairo_paint(cr);
-    cairo_pattern_t* front = cairo_pattern_create_linear(0, 6, 0, 234);
-    cairo_pattern_add_color_stop_rgb(front, 0, 0.86, 0.865, 0.855);
-    cairo_pattern_add_color_stop_rgb(front, 1, 0.76, 0.765, 0.755);
-    cairo_rectangle(cr, 6, 6, W - 12, H - 12);
-    cairo_set_source(cr, front);
-    cairo_fill(cr);
-    cairo_pattern_destroy(front);
-    for (int y = 8; y < H - 8; y += 3) {  // fine horizontal brushing
-        rgb(cr, 255, 255, 255, (y / 3) % 2 ? 0.05 : 0.0);
-        cairo_rectangle(cr, 8, y, W - 16, 1);
-        cairo_fill(cr);
-    }
+    paintFrontPlate(cr, 0, 0, W, H);
     for (double sx : {26.0, W - 26.0})
         for (double sy : {26.0, H - 26.0}) screw(cr, sx, sy);
 
@@ -167,7 +157,7 @@ int main(int argc, char** argv) {
     rgb(cr, 150, 40, 30);
     label(cr, "PLATE REVERB", 175, 124, 19);
     rgb(cr, 60, 62, 66);
-    label(cr, "steel plate 2 m x 1 m x 0.5 mm", 175, 160, 12.5, false);
+    label(cr, CLASSIC_PLATE_LEGEND, LEGEND_X, LEGEND_Y, LEGEND_SIZE, false);
     label(cr, "physical model after the Vantor 9", 175, 178, 12.5, false);
     label(cr, "own design", 175, 196, 12.5, false);
 

@@ -1,7 +1,9 @@
 // Drawing the editor: the panel band with its moving parts, and the graph band with the
 // status lines and the reverberation time over frequency.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "c_number.h"
 #include "tarnel_version.h"
@@ -9,6 +11,7 @@
 #include "layout.h"
 #include "loss.h"
 #include "paint.h"
+#include "panel_front.h"
 
 namespace tarnelgui {
 
@@ -43,6 +46,13 @@ void hoverRing(cairo_t* cr, double x, double y, double r) {
     cairo_stroke(cr);
 }
 
+// A number as short as it reads: 2, 0.5, 0.015, 1.25.
+std::string figure(double v) {
+    char buf[32];
+    tarnel::printC(buf, sizeof buf, "%.3g", v);
+    return buf;
+}
+
 double plotX(double f) { return 58 + std::log(f / 20) * 1124 / 6.907755278982137; }
 double plotY(double t) { return 260 - std::log(t / 0.1) * 230 / 5.298317366548036; }
 
@@ -62,7 +72,7 @@ std::string Gui::plateLine() const {
 }
 
 std::string Gui::readoutText() const {
-    if (!readout || !getValue) return "";
+    if (!readout || !getValue || editParam >= 0) return "";  // the text field stands in its place
     const int control = dragKnob >= 0 ? dragKnob : hover;
     char buf[200] = "";
     if (control == SWITCH) {
@@ -177,6 +187,8 @@ void Gui::drawPanel(cairo_t* cr, double s) {
     pointer(cr, SWITCH_X, SWITCH_Y, double(p * 30 - 45), 5, 6, 22);
     if (hover == SWITCH) hoverRing(cr, SWITCH_X, SWITCH_Y, 32);
 
+    if (studioInput) drawStudioLabels(cr);
+
     // The knobs' pointers, from -150 degrees at the minimum to +150 at the maximum.
     for (int k = 0; k < 4; ++k) {
         const double x = TLKNOB[k][0], y = TLKNOB[k][1], r = TLKNOB[k][2];
@@ -193,6 +205,44 @@ void Gui::drawPanel(cairo_t* cr, double s) {
     cairo_restore(cr);
 }
 
+std::string Gui::plateLegend() const {
+    const int m = std::clamp(int(std::lround(getValue(P_MATERIAL))), 0, PD[P_MATERIAL].valueCount - 1);
+    return std::string(PD[P_MATERIAL].valueNames[m]) + " plate " + figure(plate.lx) + " m x " + figure(plate.ly) +
+           " m x " + figure(plate.thickness * 1000) + " mm";
+}
+
+std::string Gui::knobValueText(int param) const {
+    const double v = getValue(param);
+    char buf[64];
+    if (param == P_DECAY)
+        tarnel::printC(buf, sizeof buf, "%.2f s", v);
+    else if (PD[param].text == TextKind::Format)
+        tarnel::printC(buf, sizeof buf, PD[param].format, v);
+    else
+        tarnel::printC(buf, sizeof buf, "%.0f %%", v);  // the brightness
+    return buf;
+}
+
+// Studio's editor names the plate heard in the name block, and gives every knob's value
+// under it, between the ends of its scale.
+void Gui::drawStudioLabels(cairo_t* cr) const {
+    const std::string legend = plateLegend();
+    if (legend != CLASSIC_PLATE_LEGEND) {
+        paintFrontPlate(cr, 36, 147, 300, 18);
+        rgb(cr, 60, 62, 66);
+        font(cr, LEGEND_SIZE);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, legend.c_str(), &e);
+        if (e.x_advance > 290) font(cr, LEGEND_SIZE * 290 / e.x_advance);
+        text(cr, legend.c_str(), LEGEND_X, LEGEND_Y, 0.5);
+    }
+    rgb(cr, 28, 30, 34);
+    for (int k = 0; k < 4; ++k) {
+        font(cr, 12, true);
+        text(cr, knobValueText(KPARAM[k]).c_str(), TLKNOB[k][0], 218, 0.5);
+    }
+}
+
 void Gui::drawCurve(cairo_t* cr, double decay) {
     cairo_new_path(cr);
     for (int i = 0; i < 200; ++i) {
@@ -205,6 +255,38 @@ void Gui::drawCurve(cairo_t* cr, double decay) {
             cairo_line_to(cr, plotX(f), y);
     }
     cairo_stroke(cr);
+}
+
+// Where the plate's curve runs beyond the graph's 20 s or below its 0.1 s, it is held at
+// the top or the bottom line: Studio marks those stretches with arrows and says so.
+void Gui::drawClipSign(cairo_t* cr, double decay) const {
+    for (const bool top : {true, false}) {
+        double from = -1, to = -1;
+        for (int i = 0; i < 200; ++i) {
+            const double f = 20 * std::pow(1000.0, i / 199.0), y = plotY(rt60(decay, f));
+            if (top ? y >= 30 : y <= 260) continue;
+            if (from < 0) from = plotX(f);
+            to = plotX(f);
+        }
+        if (from < 0) continue;
+        // Arrows inside the plot, pointing out of it.
+        const double tip = top ? 36 : 254, tail = top ? 42 : 248;
+        rgb(cr, 77, 163, 255);
+        cairo_set_line_width(cr, 2);
+        const double last = std::max(from + 6, to - 6);
+        for (double x = from + 6; x <= last; x += 24) {
+            cairo_move_to(cr, x - 5, tail);
+            cairo_line_to(cr, x, tip);
+            cairo_line_to(cr, x + 5, tail);
+            cairo_stroke(cr);
+        }
+        font(cr, 12, true);
+        // The words under (over) the arrows, where the held curve leaves the plot clear.
+        if (top)
+            text(cr, "above 20 s", from + 1, 60);
+        else
+            text(cr, "below 0.1 s", to, 238, 1);
+    }
 }
 
 // The version, the status line and, in the amber of the hover ring, the exact value of
@@ -295,7 +377,8 @@ void Gui::drawGraph(cairo_t* cr) {
 
     const double dash[2] = {8, 6};
     const double setting = getValue(0);
-    if (std::fabs(setting - plateDecay) > tarnel::loss::SAME_DECAY) {
+    const bool settingDrawn = std::fabs(setting - plateDecay) > tarnel::loss::SAME_DECAY;
+    if (settingDrawn) {
         rgb(cr, 141, 145, 154);
         cairo_set_line_width(cr, 2);
         cairo_set_dash(cr, dash, 2, 0);
@@ -305,6 +388,7 @@ void Gui::drawGraph(cairo_t* cr) {
     rgb(cr, 77, 163, 255);
     cairo_set_line_width(cr, 3);
     drawCurve(cr, plateDecay);
+    if (studioInput) drawClipSign(cr, plateDecay);
 
     cairo_set_dash(cr, nullptr, 0, 0);
     rgb(cr, 77, 163, 255);
@@ -313,6 +397,7 @@ void Gui::drawGraph(cairo_t* cr) {
     cairo_stroke(cr);
     rgb(cr, 200, 204, 212);
     text(cr, "plate now", 890, 22);
+    if (studioInput && !settingDrawn) return;  // Studio names only the lines it draws
     rgb(cr, 141, 145, 154);
     cairo_set_dash(cr, dash, 2, 0);
     cairo_move_to(cr, 982, 18);

@@ -203,13 +203,9 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
         }
         rgb(cr, 225, 225, 220);
         label(cr, KNOB_NAMES[i], cx, cy + r + 44, 20, 0.5, true);
-        const double v = getValue(param);
-        // The value in the table's own format; the brightness as a bare percentage.
-        const char* format = PD[param].text == TextKind::Format ? PD[param].format : "%.0f %%";
-        const int shown = tarnel::printC(buf, sizeof buf, format, v);
-        if (param == P_TENSION && plate.tension < v && shown > 0 && size_t(shown) < sizeof buf)
-            tarnel::printC(buf + shown, sizeof buf - size_t(shown), " (held)");
-        label(cr, buf, cx, cy + r + 74, 20, 0.5);
+        std::string shown = knobValueText(param);
+        if (param == P_TENSION && plate.tension < getValue(param)) shown += " (held)";
+        label(cr, shown.c_str(), cx, cy + r + 74, 20, 0.5);
     }
 
     // What the plate gives: its modes, and its decay now at three frequencies.

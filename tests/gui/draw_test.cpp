@@ -385,3 +385,85 @@ TEST_F(Frame, a_wheel_step_always_shows_with_the_finer_input) {
     for (int k = 0; k < 2; ++k) g.stepControl(3, 1);
     EXPECT_EQ(values[3], 0);
 }
+
+namespace {
+
+// Every pixel of the last frame drawn, row by row.
+std::vector<uint32_t> pixelsOf(cairo_surface_t* img) {
+    const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[size_t(y) * size_t(w) + size_t(x)] =
+                *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(img) + y * stride + 4 * x) & 0xffffff;
+    return out;
+}
+
+// Whether two frames 2000 pixels wide differ inside a rectangle.
+bool differIn(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (a[size_t(y) * 2000 + size_t(x)] != b[size_t(y) * 2000 + size_t(x)]) return true;
+    return false;
+}
+
+// A point of the graph band in pixels of a 2000-wide frame: (x, y) in graph units, y from
+// the plot's own top (the band's top line and plate line lie above it).
+int graphX(double x) { return int(x * 2000 / 1200); }
+int graphY(double y) { return int(240 + (y + 70) * 2000 / 1200); }
+
+}  // namespace
+
+// Studio's panel says what is heard: the value under every knob, the plate in the name
+// block, a legend only for the lines drawn, and a sign where the curve leaves the graph.
+// Tarnel 9's panel is drawn as before.
+TEST_F(Frame, studios_panel_names_what_is_heard) {
+    g.plateDecay = 2.0;
+    g.needleDecay = 2.0;
+    draw();
+    const std::vector<uint32_t> classic = pixelsOf(img);
+    g.studioInput = true;
+    draw();
+    const std::vector<uint32_t> studio = pixelsOf(img);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const int x = int(TLKNOB[k][0]);
+        EXPECT_TRUE(differIn(classic, studio, x - 30, 204, x + 30, 224)) << "a value under the knob";
+    }
+    EXPECT_FALSE(differIn(classic, studio, 36, 147, 336, 165)) << "the classic plate as the artwork names it";
+    EXPECT_TRUE(differIn(classic, studio, graphX(980), graphY(6), graphX(1190), graphY(26)))
+        << "no legend for a setting's line that is not drawn";
+
+    values[2] = 80;  // the mix
+    draw();
+    EXPECT_TRUE(differIn(studio, pixelsOf(img), int(TLKNOB[1][0]) - 30, 204, int(TLKNOB[1][0]) + 30, 224));
+    values[2] = 30;
+
+    // The longest decay rings beyond 20 s at the lowest frequencies: marked.
+    values[0] = g.plateDecay = g.needleDecay = 3.8;
+    ASSERT_GT(g.rt60(3.8, 20), 20.0);
+    draw();
+    const std::vector<uint32_t> held = pixelsOf(img);
+    g.studioInput = false;
+    draw();
+    EXPECT_TRUE(differIn(pixelsOf(img), held, graphX(58), graphY(32), graphX(200), graphY(64)))
+        << "arrows and words under the held curve";
+
+    // A gold foil: named in the name block.
+    g.studioInput = true;
+    values[5] = 3;
+    g.plate = tarnel::withMaterial(tarnel::Plate{}, 3);
+    g.plate.thickness = 0.00005;
+    draw();
+    EXPECT_TRUE(differIn(held, pixelsOf(img), 36, 147, 336, 165)) << "the plate heard in the name block";
+    EXPECT_EQ(g.plateLegend(), "gold foil plate 2 m x 1 m x 0.05 mm");
+
+    // The typed-value field stands where the readout was: no readout around it.
+    g.readout = true;
+    g.hover = 0;
+    EXPECT_NE(g.readoutText(), "");
+    g.editParam = P_DECAY;
+    EXPECT_EQ(g.readoutText(), "");
+    g.editParam = -1;
+}

@@ -20,6 +20,7 @@ void writeSnapshot(PluginHost& host, const std::string& path, bool plateView) {
     g.plate = designedPlate(values);
     g.platePage = false;  // a plug-in that offers the plate's design shows its plate view
     for (int i = 0; i < count && i < ALL_PARAMS; ++i) g.platePage |= PD[i].group == ParamGroup::Plate;
+    g.studioInput = g.platePage;  // Studio's editor: its labels and its input
     if (plateView && !g.platePage) throw std::runtime_error(std::string(host.descriptor()->name) + " has no plate view");
     g.view = plateView ? 1 : 0;
     g.needleDecay = g.plateDecay = tarnel::loss::plateDecays(g.plate, values[P_DECAY]).t500;

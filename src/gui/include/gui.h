@@ -107,6 +107,10 @@ struct Gui {
     std::string readoutText() const;
     // The plate line of the graph band for the decay the plate has now.
     std::string plateLine() const;
+    // Studio: the plate heard, as the panel's name block gives it ("steel plate 2 m x 1 m x 0.5 mm").
+    std::string plateLegend() const;
+    // A knob's value as shown under it.
+    std::string knobValueText(int param) const;
     // RT60 at f Hz for a decay of `decay` seconds at 500 Hz.
     double rt60(double decay, double f) const;
 
@@ -135,6 +139,9 @@ private:
     void drawGraph(cairo_t* cr);
     void drawTopLine(cairo_t* cr);
     void drawCurve(cairo_t* cr, double decay);
+    void drawClipSign(cairo_t* cr, double decay) const;
+    void drawStudioLabels(cairo_t* cr) const;
+
     bool handle(const XEvent& ev);
     bool configure(const XConfigureEvent& ev);
     bool reparented(const XReparentEvent& ev);

@@ -19,6 +19,10 @@ inline constexpr int KPARAM[4] = {P_DECAY, P_MIX, P_PREDELAY, P_OUTPUT};
 
 inline constexpr double SWITCH_X = 1000, SWITCH_Y = 128;
 inline constexpr double METER_X = 520, METER_Y = 150;
+// The plate's line in the name block: the artwork names the classic plate; Studio's
+// editor writes the plate heard over it.
+inline constexpr double LEGEND_X = 175, LEGEND_Y = 160, LEGEND_SIZE = 12.5;
+inline constexpr char CLASSIC_PLATE_LEGEND[] = "steel plate 2 m x 1 m x 0.5 mm";
 inline constexpr double LAMP_X = 860, LAMP_Y = 70;
 
 // Knob position 0..1 from a parameter value (not clamped), by the parameter's taper.
