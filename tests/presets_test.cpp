@@ -2,6 +2,7 @@
 // crawls it, and clap.preset-load as a host's browser uses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ TEST(Presets, TheProviderListsEveryFactoryPresetOnceWithItsKey) {
             ++keys[p.key];
         }
         EXPECT_EQ(keys.size(), size_t(PRESET_COUNT)) << "every key once";
+        // Listed by name, as LV2 hosts list them, the classic plate's come first, together.
+        std::vector<std::pair<std::string, bool>> byName;
+        for (int i = 0; i < PRESET_COUNT; ++i) byName.push_back({indexer.presets[size_t(i)].name, PRESETS[i].design != nullptr});
+        std::sort(byName.begin(), byName.end());
+        for (size_t i = 0; i < byName.size(); ++i) EXPECT_EQ(byName[i].second, i >= 8) << byName[i].first;
         // Files are not this provider's: asking for one gives nothing.
         Indexer other;
         EXPECT_FALSE(provider->get_metadata(provider, CLAP_PRESET_DISCOVERY_LOCATION_FILE, "/tmp/x", &other.receiver));

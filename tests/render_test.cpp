@@ -315,6 +315,11 @@ TEST_F(RenderFixture, plate_parameters_by_their_short_names) {
     EXPECT_NEAR(std::stod(fields["tension"]), 500, 1e-9);  // gold foil 20 um: a quarter of its yield stress
     EXPECT_EQ(fields["ly"], "1");
 
+    // A value name as a command line writes it, and the names --help lists.
+    const std::string named = std::string(TARNEL_RENDER) + " --set material=gold-foil --plate | grep -qx 'density 19300'" +
+                              " && " + TARNEL_RENDER + " --help | grep -q 'steel, aluminium, brass, gold-foil'";
+    EXPECT_EQ(std::system(named.c_str()), 0);
+
     struct Bad {
         std::string args, says;
     } bad[] = {

@@ -103,7 +103,7 @@ void printPlate(PluginHost& host) {
 int run(int argc, char** argv) {
     RenderOptions o = parseOptions(argc, argv, findDefaultPlugin(TARNEL_DEFAULT_CLAP));
     if (o.help) {
-        std::printf(USAGE);
+        printUsage();
         return 0;
     }
     if (o.plugin.empty())

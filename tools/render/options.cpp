@@ -1,6 +1,8 @@
 #include "options.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,6 +49,21 @@ double number(const std::string& option, const char* text) {
     return v;
 }
 
+// A value name as a command line writes it: "gold-foil" or "Gold foil" for "gold foil".
+// Answers the value, or -1 when it names none.
+int valueByName(int id, const std::string& text) {
+    for (int v = 0; v < PD[id].valueCount; ++v) {
+        const std::string name = PD[id].valueNames[v];
+        bool same = name.size() == text.size();
+        for (size_t i = 0; same && i < name.size(); ++i) {
+            const char a = name[i] == ' ' ? '-' : name[i], b = text[i] == ' ' ? '-' : char(std::tolower(text[i]));
+            same = a == b;
+        }
+        if (same) return v;
+    }
+    return -1;
+}
+
 // "decay=1.2" or "material=brass" after `--at T` or `--set`.
 ParamChange change(const std::string& option, double seconds, const std::string& what) {
     ParamChange c{};
@@ -61,6 +78,8 @@ ParamChange change(const std::string& option, double seconds, const std::string&
     const double v = std::strtod(text, &end);
     if (end != text && *end == '\0' && std::isfinite(v)) {
         c.value = v;
+    } else if (PD[c.id].valueNames && valueByName(c.id, text) >= 0) {
+        c.value = valueByName(c.id, text);
     } else {
         c.value = NAN;
         c.text = text;
@@ -69,6 +88,22 @@ ParamChange change(const std::string& option, double seconds, const std::string&
 }
 
 }  // namespace
+
+void printUsage() {
+    std::printf(USAGE);
+    // The names a stepped parameter's values go by, from the parameter table.
+    for (int id = 0; id < ALL_PARAMS; ++id) {
+        if (!PD[id].valueNames || !(PD[id].editions & IN_STUDIO) || PD[id].group != ParamGroup::Plate) continue;
+        std::printf("  %s names:", PD[id].shortName);
+        for (int v = 0; v < PD[id].valueCount; ++v) {
+            std::string name = PD[id].valueNames[v];
+            for (char& ch : name)
+                if (ch == ' ') ch = '-';
+            std::printf("%s %s", v ? "," : "", name.c_str());
+        }
+        std::printf(" (or 0 .. %d)\n", PD[id].valueCount - 1);
+    }
+}
 
 RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlugin) {
     RenderOptions o;

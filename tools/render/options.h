@@ -53,3 +53,5 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
 std::string derivedOutputName(const std::string& input);
 
 extern const char USAGE[];
+// The usage text, with the value names of the plate's stepped parameters.
+void printUsage();
