@@ -1,5 +1,6 @@
 #include "gui_host.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <cairo/cairo-xlib.h>
@@ -38,6 +39,50 @@ double screenScale(Display* d) {
     }
     if (db) XrmDestroyDatabase(db);
     return scale;
+}
+
+namespace {
+
+// Room a host's window takes around its editor: the window manager's frame, and the
+// host's own bar over the editor.
+constexpr uint32_t HOST_FRAME_W = 40, HOST_FRAME_H = 80;
+
+// The part of the screen windows may take: the window manager's work area, else the
+// whole screen.
+void workArea(Display* d, uint32_t& width, uint32_t& height) {
+    const int screen = DefaultScreen(d);
+    width = uint32_t(DisplayWidth(d, screen));
+    height = uint32_t(DisplayHeight(d, screen));
+    const Atom area = XInternAtom(d, "_NET_WORKAREA", True);
+    if (area == None) return;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, RootWindow(d, screen), area, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count >= 4) {
+        const long* v = reinterpret_cast<const long*>(data);
+        if (v[2] > 0 && v[3] > 0) {
+            width = uint32_t(v[2]);
+            height = uint32_t(v[3]);
+        }
+    }
+    if (data) XFree(data);
+}
+
+}  // namespace
+
+void openingSize(Display* d, double hostScale, uint32_t& width, uint32_t& height) {
+    defaultSize(hostScale > 0 ? hostScale : screenScale(d), width, height);
+    if (!d) return;
+    uint32_t areaW = 0, areaH = 0;
+    workArea(d, areaW, areaH);
+    const double roomW = double(areaW) - HOST_FRAME_W, roomH = double(areaH) - HOST_FRAME_H;
+    const double fits = std::min(roomW, roomH * 2000 / HEIGHT_PER_2000);
+    if (fits >= width) return;
+    width = uint32_t(std::max(0.0, std::floor(fits)));
+    adjustSize(width, height);  // never below the editor's least size
 }
 
 namespace {

@@ -280,6 +280,25 @@ TEST_F(StudioXHost, the_opening_size_follows_the_screen_and_the_host_scale) {
     EXPECT_EQ(w, 1000u);
 }
 
+// A smaller screen: the editor opens within what its work area leaves for a host's window
+// around it (a 1280-pixel screen shows all of it), and never below its least size.
+TEST_F(StudioXHost, the_opening_size_fits_the_screens_work_area) {
+    uint32_t w = 0, h = 0;
+    struct Case {
+        long areaW, areaH;
+        uint32_t w, h;
+    } small[] = {{1280, 1024, 1240, 531}, {1920, 640, 1307, 560}, {1024, 560, 984, 421}, {600, 400, 700, 300}};
+    for (const Case& c : small) {
+        SCOPED_TRACE(testing::Message() << c.areaW << " x " << c.areaH);
+        WorkArea area(hostDisplay, c.areaW, c.areaH);
+        ASSERT_TRUE(gui.create(plugin, "x11", false));
+        gui.get_size(plugin, &w, &h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        gui.destroy(plugin);
+    }
+}
+
 TEST_F(XHost, wheel_drag_double_click_and_switch) {
     open();
     button(ButtonPress, 760, 128, Button4);  // wheel up over the decay knob

@@ -25,3 +25,24 @@ public:
 private:
     Display* d_;
 };
+
+// The window manager's work area set on the root window for the object's life, as a
+// desktop on a smaller screen has it.
+class WorkArea {
+public:
+    WorkArea(Display* d, long width, long height) : d_(d) {
+        const long area[4] = {0, 0, width, height};
+        XChangeProperty(d_, DefaultRootWindow(d_), XInternAtom(d_, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+        XSync(d_, False);
+    }
+    ~WorkArea() {
+        XDeleteProperty(d_, DefaultRootWindow(d_), XInternAtom(d_, "_NET_WORKAREA", False));
+        XSync(d_, False);
+    }
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+private:
+    Display* d_;
+};

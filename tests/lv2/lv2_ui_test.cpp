@@ -217,6 +217,8 @@ TEST_F(UiHost, the_opening_size_follows_the_screen_and_the_host_scale) {
     ScreenDpi dpi(d, 96);
     EXPECT_EQ(openingSize(d, desc, {&mapF, &optionsF}), std::make_pair(2100, 900));
     EXPECT_EQ(openingSize(d, desc, {}), std::make_pair(1400, 600));
+    WorkArea area(d, 1280, 1024);  // a 1280-pixel screen: all of the editor shows
+    EXPECT_EQ(openingSize(d, desc, {}), std::make_pair(1240, 531));
 }
 
 TEST_F(UiHost, port_events_move_the_knobs_and_drags_write_framed_by_touch) {

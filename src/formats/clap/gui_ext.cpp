@@ -26,7 +26,7 @@ Display* xDisplay(const Plugin& p) { return reinterpret_cast<Display*>(p.display
 // [guiMutex held] The opening size: the host's scale factor, or the screen's.
 void defaultSize(Plugin& p) {
     uint32_t w = 0, h = 0;
-    tarnelgui::defaultSize(p.guiScale > 0 ? p.guiScale : tarnelgui::screenScale(xDisplay(p)), w, h);
+    tarnelgui::openingSize(xDisplay(p), p.guiScale, w, h);
     p.guiW = w;
     p.guiH = h;
 }

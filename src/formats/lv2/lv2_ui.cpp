@@ -137,8 +137,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
         obx::add(ui->display);
         ui->gui.sizing = tarnelgui::FOLLOWS_HOST;  // as Studio's: the screen's scale, the host's window
         uint32_t w = 0, h = 0;
-        const double scale = hostScale(features);
-        tarnelgui::defaultSize(scale > 0 ? scale : tarnelgui::screenScale(ui->display), w, h);
+        tarnelgui::openingSize(ui->display, hostScale(features), w, h);
         tarnelgui::openWindow(ui->gui, ui->display, Window(reinterpret_cast<uintptr_t>(parent)), int32_t(w),
                               int32_t(h));
         ui->gui.needleDecay = ui->gui.plateDecay = ui->values[P_DECAY];

@@ -22,6 +22,9 @@ void adjustSize(uint32_t& width, uint32_t& height);
 void defaultSize(double scale, uint32_t& width, uint32_t& height);
 // The scale the X server's user asks for: its resource Xft.dpi over 96, or 1.
 double screenScale(Display* d);
+// The opening size of an editor that scales to the screen: the host's scale (0: the
+// screen's), no larger than the screen's work area leaves for a host's window around it.
+void openingSize(Display* d, double hostScale, uint32_t& width, uint32_t& height);
 
 // Creates the editor's child window in `parent` (the root window when 0) and its surface.
 void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height);
