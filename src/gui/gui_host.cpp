@@ -105,13 +105,19 @@ void followHost(Gui& g, Window parent) {
 
 }  // namespace
 
+bool sizedForEditor(int width, int height) {
+    if (width < MIN_W) return false;
+    return std::abs(height - std::lround(width * HEIGHT_PER_2000 / 2000)) <= 2;
+}
+
 void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height) {
-    // A host window that already has a size of its own (toolkits open it before asking)
-    // is the editor's size; a placeholder of a few pixels is not.
+    // A host window the host sized for this editor is the editor's size (the policy says
+    // which are); a toolkit's placeholder is not.
     g.parentW = g.parentH = 0;
     if (parent && g.sizing.followsHost) {
         XWindowAttributes a{};
-        if (XGetWindowAttributes(d, parent, &a) && a.width >= 100 && a.height >= 50) {
+        const bool known = XGetWindowAttributes(d, parent, &a);
+        if (known && (g.sizing.parentSizeChosen ? a.width >= 100 && a.height >= 50 : sizedForEditor(a.width, a.height))) {
             width = g.parentW = a.width;
             height = g.parentH = a.height;
         }

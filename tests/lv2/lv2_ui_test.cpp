@@ -173,9 +173,11 @@ TEST_F(UiHost, embeds_in_the_parent_and_draws_the_panel_at_any_size_it_is_given)
     EXPECT_EQ(panelAfterIdle(1500, 640), "");
 }
 
-// The opening size a new editor asks for, with the features given besides the parent.
-std::pair<int, int> openingSize(Display* d, const LV2UI_Descriptor* desc, const std::vector<const LV2_Feature*>& extra) {
-    Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+// The opening size a new editor asks for, with the features given besides the parent (a
+// window of a few pixels, or of the size given).
+std::pair<int, int> openingSize(Display* d, const LV2UI_Descriptor* desc, const std::vector<const LV2_Feature*>& extra,
+                                unsigned parentW = 10, unsigned parentH = 10) {
+    Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, parentW, parentH, 0, 0, 0);
     XSync(d, False);
     Record r;
     LV2UI_Resize resize{&r, resizeFn};
@@ -187,6 +189,12 @@ std::pair<int, int> openingSize(Display* d, const LV2UI_Descriptor* desc, const 
     LV2UI_Widget w = nullptr;
     LV2UI_Handle ui = desc->instantiate(desc, TARNEL_LV2_URI, TARNEL_LV2_DIR, writeFn, &r, &w, features.data());
     EXPECT_NE(ui, nullptr);
+    // The size it tells the host is the size its window has.
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned ww = 0, wh = 0, border = 0, depth = 0;
+    XGetGeometry(d, Window(reinterpret_cast<uintptr_t>(w)), &root, &x, &y, &ww, &wh, &border, &depth);
+    EXPECT_EQ(std::make_pair(int(ww), int(wh)), std::make_pair(r.width, r.height));
     if (ui) desc->cleanup(ui);
     XDestroyWindow(d, parent);
     XSync(d, False);
@@ -217,6 +225,10 @@ TEST_F(UiHost, the_opening_size_follows_the_screen_and_the_host_scale) {
     ScreenDpi dpi(d, 96);
     EXPECT_EQ(openingSize(d, desc, {&mapF, &optionsF}), std::make_pair(2100, 900));
     EXPECT_EQ(openingSize(d, desc, {}), std::make_pair(1400, 600));
+    // A toolkit's placeholder (jalv.qt5 opens its window at 700 x 480) is no size the host
+    // chose: the editor opens at its own. A window sized for the editor is taken.
+    EXPECT_EQ(openingSize(d, desc, {}, 700, 480), std::make_pair(1400, 600));
+    EXPECT_EQ(openingSize(d, desc, {}, 1540, 660), std::make_pair(1540, 660));
     WorkArea area(d, 1280, 1024);  // a 1280-pixel screen: all of the editor shows
     EXPECT_EQ(openingSize(d, desc, {}), std::make_pair(1240, 531));
 }

@@ -135,7 +135,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
             return nullptr;
         }
         obx::add(ui->display);
-        ui->gui.sizing = tarnelgui::FOLLOWS_HOST;  // as Studio's: the screen's scale, the host's window
+        ui->gui.sizing = tarnelgui::FOLLOWS_LV2_HOST;  // as Studio's: the screen's scale, the host's window
         uint32_t w = 0, h = 0;
         tarnelgui::openingSize(ui->display, hostScale(features), w, h);
         tarnelgui::openWindow(ui->gui, ui->display, Window(reinterpret_cast<uintptr_t>(parent)), int32_t(w),
@@ -144,7 +144,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
         XMapWindow(ui->display, ui->gui.window);
         XFlush(ui->display);
         if (auto* resize = static_cast<const LV2UI_Resize*>(lv2Feature(features, LV2_UI__resize)))
-            resize->ui_resize(resize->handle, int(w), int(h));
+            resize->ui_resize(resize->handle, int(ui->gui.winW), int(ui->gui.winH));  // the size it took
         *widget = reinterpret_cast<LV2UI_Widget>(uintptr_t(ui->gui.window));
     } catch (...) {
         destroyUi(ui);

@@ -26,6 +26,11 @@ double screenScale(Display* d);
 // screen's), no larger than the screen's work area leaves for a host's window around it.
 void openingSize(Display* d, double hostScale, uint32_t& width, uint32_t& height);
 
+// Whether a host's window of this size was sized for the editor: at least its least width,
+// in the panel's proportions. A toolkit's placeholder (Qt's 700 x 480, a few pixels) is
+// not, and the editor opens at its own size instead.
+bool sizedForEditor(int width, int height);
+
 // Creates the editor's child window in `parent` (the root window when 0) and its surface.
 void openWindow(Gui& g, Display* d, Window parent, int32_t width, int32_t height);
 // New size for the window and its surface, then a frame.
