@@ -152,11 +152,10 @@ TEST(Offline, render_extension_takes_both_modes_and_refuses_others) {
 }
 
 // A sweep of Studio's plate thickness, a change every 50 ms for 5 s: the render follows it
-// in steps, each answered at most 250 ms of audio after the one before, instead of waiting
-// for the sweep to stop. A step is heard once the switch before it has ended and its tail
-// tiers are ready: at this rate the longest tier's cycle is 1.024 s, so the second step (the
-// first to differ from a render of the first alone) is heard in the crossfade that starts
-// at the end of the third cycle (before: once the sweep had stopped, after 6 s).
+// in steps, the first answered 120 ms of audio after the sweep's first change with the
+// value current then, each further one 250 ms after the one before, instead of waiting for
+// the sweep to stop. So the render leaves a render of its first change alone at the first
+// cycle end the engine can play it (before: once the sweep had stopped, after 6 s).
 TEST(Offline, a_plate_sweep_is_heard_in_steps_that_follow_it) {
     Library lib(STUDIO_PATH);
     std::vector<Change> sweep;
@@ -169,7 +168,10 @@ TEST(Offline, a_plate_sweep_is_heard_in_steps_that_follow_it) {
     while (departs < swept.l.size() && std::fabs(swept.l[departs] - firstStep.l[departs]) <= tolerance &&
            std::fabs(swept.r[departs] - firstStep.r[departs]) <= tolerance)
         ++departs;
-    EXPECT_LT(departs, size_t(3 * 16384 + 1600)) << "the sweep is first heard " << double(departs) / RATE << " s in";
+    // At this rate the longest tail tier's cycle is 1.024 s, and a new response is heard from
+    // the first cycle end at which every tier plays it: the step answered at 1.12 s from the
+    // end of the second cycle (at 48 kHz, whose cycles are 0.341 s, from 1.365 s).
+    EXPECT_LT(departs, size_t(2 * 16384 + 1600)) << "the sweep is first heard " << double(departs) / RATE << " s in";
     EXPECT_GT(double(departs) / RATE, 1.0);
     EXPECT_EQ(swept.l, renderOffline(lib, 2.0, sweep, seconds).l);  // and the same every time
 }

@@ -153,12 +153,14 @@ bool ResponseSupply::settleOffline(int64_t pos, const ResponseKey& wanted, const
     if (w.ready.load() == 1) w.ready.store(0);  // a set the worker finished is left to it (it may be old)
     const bool moved = !sameValues(wanted, offlineSeen_);
     offlineSeen_ = wanted;
-    const bool fromRest = offlineRule_.restedAt(pos);
+    // As the worker does in wall time: nothing to make is a rest, a value to make is
+    // answered by the rule; over a silent history nothing waits.
+    if (sameResponse(wanted, destination)) {
+        offlineRule_.rested(pos);
+        return false;
+    }
     offlineRule_.seen(pos, moved, pos);
-    if (sameResponse(wanted, destination)) return false;
-    // A change after a rest is answered at once; a moving value by the rule; over a silent
-    // history nothing waits.
-    if (!fromRest && !silent && offlineRule_.wait(pos) > 0) return false;
+    if (!silent && offlineRule_.wait(pos) > 0) return false;
     try {
         IRSetPtr set = ResponseCache::shared().get(w.rate, make.plate, make.decay, how);
         slot.swap(set);  // what the slot held is released here: offline, this thread may free

@@ -54,12 +54,12 @@ TEST(SettleRule, answers_by_policy) {
     } cases[] = {
         {"a single change rests 120 ms", P::RestartEachChange, {0}, {{120, 0}}},
         {"the same when bounded", P::Bounded, {0}, {{120, 0}}},
-        {"two changes 60 ms apart: the second rests", P::Bounded, {0, 60}, {{180, 1}}},
+        {"two changes 60 ms apart: answered 120 ms after the first", P::Bounded, {0, 60}, {{120, 1}}},
         {"a sweep waits for its end", P::RestartEachChange, every50(0, 1000), {{1120, 20}}},
-        {"a bounded sweep steps every 250 ms", P::Bounded, every50(0, 1000),
-         {{250, 5}, {500, 10}, {750, 15}, {1000, 20}}},
-        {"a bounded sweep that stops between steps", P::Bounded, every50(0, 300), {{250, 5}, {420, 6}}},
-        {"changes after a rest start a new burst", P::Bounded, {0, 400, 450}, {{120, 0}, {570, 2}}},
+        {"a bounded sweep: 120 ms after its first change, then every 250 ms", P::Bounded, every50(0, 1000),
+         {{120, 2}, {370, 7}, {620, 12}, {870, 17}, {1120, 20}}},
+        {"a bounded sweep that stops between steps", P::Bounded, every50(0, 300), {{120, 2}, {370, 6}}},
+        {"changes after a rest start a new burst", P::Bounded, {0, 400, 450}, {{120, 0}, {520, 2}}},
     };
     for (const Case& c : cases) EXPECT_EQ(answers(c.policy, c.changes, 2000), c.expect) << c.name;
 }

@@ -14,8 +14,8 @@ public:
         // A value that keeps moving is not answered until it stops.
         RestartEachChange,
         // A value that rests `quiet` is answered as above; a burst of changes is answered
-        // at the latest `burst` after its first change with the value current then, and
-        // while changes keep coming, `burst` after each answer.
+        // `quiet` after its first change with the value current then (as soon as a lone
+        // change), and while changes keep coming, `burst` after each answer.
         Bounded,
     };
 
@@ -28,6 +28,7 @@ public:
         if (!moved || at > now || at < now - quiet_ || (open_ && at < lastMove_)) at = now;
         if (!open_) {
             open_ = true;
+            answeredInBurst_ = false;
             burstStart_ = lastMove_ = at;
         } else if (moved) {
             lastMove_ = at;
@@ -39,11 +40,15 @@ public:
     int64_t wait(int64_t now) const {
         if (!open_) return 0;
         int64_t w = quiet_ - (now - lastMove_);
-        if (policy_ == Policy::Bounded && burst_ - (now - burstStart_) < w) w = burst_ - (now - burstStart_);
+        const int64_t bound = answeredInBurst_ ? burst_ : quiet_;
+        if (policy_ == Policy::Bounded && bound - (now - burstStart_) < w) w = bound - (now - burstStart_);
         return w > 0 ? w : 0;
     }
     // An answer started at `now`: further changes are a burst counted from here.
-    void answered(int64_t now) { burstStart_ = lastMove_ = now; }
+    void answered(int64_t now) {
+        burstStart_ = lastMove_ = now;
+        answeredInBurst_ = true;
+    }
     // Nothing waits to be answered at `now`: once the value has rested `quiet`, the next
     // change opens a new burst (until then a change goes on with the burst under way).
     void rested(int64_t now) {
@@ -54,6 +59,7 @@ private:
     Policy policy_;
     int64_t quiet_, burst_;
     bool open_ = false;
+    bool answeredInBurst_ = false;  // the burst under way has had its first answer
     int64_t burstStart_ = 0, lastMove_ = 0;
 };
 
