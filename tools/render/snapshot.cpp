@@ -4,10 +4,32 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "editor_model.h"
 #include "gui.h"
 #include "layout.h"
 #include "loss.h"
 #include "plate_design.h"
+
+namespace {
+
+// The editor's view of the values read from the plug-in: a still frame takes no edits.
+class SnapshotModel final : public tarnelgui::EditorModel {
+public:
+    SnapshotModel(const double* values, bool studio) : values_(values), studio_(studio) {}
+    double value(int param) const override { return values_[param]; }
+    void setValue(int, double) override {}
+    void gesture(int, bool) override {}
+    std::string statusLine() const override { return ""; }
+    bool finerInput() const override { return studio_; }  // Studio's editor: its labels
+    bool parseText(int, const std::string&, double&) override { return false; }
+    bool offers(int) const override { return false; }
+
+private:
+    const double* values_;
+    bool studio_;
+};
+
+}  // namespace
 
 void writeSnapshot(PluginHost& host, const std::string& path, bool plateView) {
     // Every value the plug-in has; a plug-in without plate parameters has the classic plate.
@@ -16,11 +38,11 @@ void writeSnapshot(PluginHost& host, const std::string& path, bool plateView) {
     const int count = int(params->count(host.plugin()));
     for (int i = 0; i < ALL_PARAMS; ++i) values[i] = i < count ? host.param(clap_id(i)) : PD[i].def;
     tarnelgui::Gui g;
-    g.getValue = [&values](int i) { return values[i]; };
     g.plate = designedPlate(values);
     g.platePage = false;  // a plug-in that offers the plate's design shows its plate view
     for (int i = 0; i < count && i < ALL_PARAMS; ++i) g.platePage |= PD[i].group == ParamGroup::Plate;
-    g.studioInput = g.platePage;  // Studio's editor: its labels and its input
+    SnapshotModel model(values, g.platePage);
+    tarnelgui::bindModel(g, model);
     if (plateView && !g.platePage) throw std::runtime_error(std::string(host.descriptor()->name) + " has no plate view");
     g.view = plateView ? 1 : 0;
     g.needleDecay = g.plateDecay = tarnel::loss::plateDecays(g.plate, values[P_DECAY]).t500;

@@ -26,14 +26,10 @@ bool cm_populate(const clap_plugin_t* plugin, const clap_context_menu_target_t* 
 }  // namespace
 
 bool performValueAction(Plugin& p, clap_id id, int action) {
-    if (id >= uint32_t(p.edition->params.count)) return false;
-    double v = 0;
-    if (!valueAction(action, int(id), p.core.value(id), v)) return action == COPY_VALUE;
-    // As the editor sets a value: stored at once, and reported to the host in a gesture.
-    editorGesture(p, int32_t(id), true);
-    editorSetValue(p, int32_t(id), v);
-    editorGesture(p, int32_t(id), false);
-    return true;
+    if (id >= uint32_t(p.edition->params.count) || action < 1 || action > VALUE_ACTION_COUNT) return false;
+    // As the editor's own menu does it: a value stored at once, reported to the host in a
+    // gesture; a copy only keeps the value.
+    return p.editorModel.menuAction(int(id), action);
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #include "host.h"
 #include "layout.h"
 #include "obx.h"
-#include "value_menu.h"
+#include "editor_model.h"
 
 using tarnelgui::Gui;
 
@@ -29,37 +29,6 @@ void defaultSize(Plugin& p) {
     tarnelgui::openingSize(xDisplay(p), p.guiScale, w, h);
     p.guiW = w;
     p.guiH = h;
-}
-
-void bindCallables(Plugin& p, Gui& g) {
-    Plugin* inst = &p;
-    g.getValue = [inst](int i) { return inst->core.value(i); };
-    g.setValue = [inst](int i, double v) { editorSetValue(*inst, i, v); };
-    g.statusLine = [inst] { return inst->feed.text; };
-    g.gesture = [inst](int i, bool begin) { editorGesture(*inst, i, begin); };
-    if (!p.edition->finerEditorInput) return;
-    g.studioInput = true;
-    g.getModulated = [inst](int i) { return inst->core.heardValue(i); };
-    g.indication = [inst](int i) {
-        return uint32_t(i) < uint32_t(ALL_PARAMS)
-                   ? (inst->mappingColour[i] ? inst->mappingColour[i] : inst->automationColour[i])
-                   : 0u;
-    };
-    g.hostMenu = [inst](int i, int x, int y) {
-        const clap_host_context_menu_t* menu = hostContextMenu(*inst);
-        if (!menu || !menu->can_popup || !menu->popup || !menu->can_popup(inst->host)) return false;
-        const clap_context_menu_target_t target{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, clap_id(i)};
-        return menu->popup(inst->host, &target, 0, x, y);
-    };
-    g.menuEntries = [](int) {
-        std::vector<tarnelgui::MenuEntry> entries;
-        for (int a = 1; a <= VALUE_ACTION_COUNT; ++a) entries.push_back({valueActionLabel(a), valueActionEnabled(a), a});
-        return entries;
-    };
-    g.menuAction = [inst](int i, int action) { performValueAction(*inst, clap_id(i), action); };
-    g.parseText = [inst](int i, const std::string& text, double& v) {
-        return EXT_PARAMS.text_to_value(&inst->plugin, clap_id(i), text.c_str(), &v);
-    };
 }
 
 // [main-thread]
@@ -93,7 +62,7 @@ bool g_create(const clap_plugin_t* plugin, const char* api, bool floating) {
             p.gui->sizing = p.edition->editorSizing;
             p.gui->platePage = p.edition->params.designsPlate;  // Studio designs its plate
             p.gui->plate = p.core.plate();
-            bindCallables(p, *p.gui);
+            tarnelgui::bindModel(*p.gui, p.editorModel);
             p.gui->needleDecay = p.gui->plateDecay = p.core.shownDecay();
         }
         if (!p.edition->editorSizing.scalesToScreen)

@@ -11,6 +11,7 @@
 #include "abi/clap_studio_abi.h"
 #include "instance.h"
 #include "edition.h"
+#include "editor_model.h"
 #include "gestures.h"
 #include "engine_feed.h"
 #include "thread_pool.h"
@@ -20,6 +21,28 @@ struct _XDisplay;
 // The plug-in identifiers. Hosts store them in their projects: they never change.
 inline constexpr char CLASSIC_PLUGIN_ID[] = "com.orbwell.tarnel9";
 inline constexpr char STUDIO_PLUGIN_ID[] = "com.orbwell.tarnel9-studio";
+
+struct Plugin;
+
+// The editor's view of a CLAP instance: its values, its edits queued for the host, the
+// host's menu and colours (gui_model.cpp).
+class ClapEditorModel final : public tarnelgui::EditorModel {
+public:
+    explicit ClapEditorModel(Plugin& p) : p_(p) {}
+    double value(int param) const override;
+    void setValue(int param, double v) override;
+    void gesture(int param, bool begin) override;
+    std::string statusLine() const override;
+    bool finerInput() const override;
+    double modulated(int param) const override;
+    uint32_t indication(int param) const override;
+    bool hostMenu(int param, int x, int y) override;
+    bool parseText(int param, const std::string& text, double& v) override;
+    bool offers(int param) const override;
+
+private:
+    Plugin& p_;
+};
 
 // One CLAP instance: the shared instance and what CLAP adds to it. Every callback finds
 // it through plugin_data.
@@ -38,6 +61,7 @@ struct Plugin {
     const Edition* edition = &CLASSIC_EDITION;
     tarnel::Instance core;  // values, engine, supply, parking and figures, as the edition runs them
     tarnelgui::Gui* gui = nullptr;  // owned; freed by the editor teardown
+    ClapEditorModel editorModel{*this};  // what the editor reaches this instance through
     _XDisplay* display = nullptr;   // the editor's connection, open from the first create to destruction
     clap_id timerId = CLAP_INVALID_ID;
     std::mutex queueMutex;  // guards guiEvents and gestures

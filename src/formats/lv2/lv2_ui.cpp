@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "gestures.h"
@@ -22,7 +23,7 @@
 #include "plate_design.h"
 #include "obx.h"
 #include "param_table.h"
-#include "value_menu.h"
+#include "editor_model.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct Lv2Ui {
     tarnelgui::GestureFrame gestures;
     double values[ALL_PARAMS] = {};
     EngineFigures engine;  // from the plug-in's output ports
+    std::unique_ptr<tarnelgui::EditorModel> model;  // what the editor reaches the plug-in through
 };
 
 // Reports one step of the editor's framing to the host: values through the write
@@ -66,38 +68,32 @@ auto reportTo(Lv2Ui& ui, float v) {
     };
 }
 
-void bindCallables(Lv2Ui& ui) {
-    Lv2Ui* u = &ui;
-    ui.gui.getValue = [u](int i) { return u->values[i]; };
-    ui.gui.setValue = [u](int i, double v) {
-        if (i < 0 || i >= u->layout.paramCount()) return;
-        const double c = clampToRow(i, v);
+// The editor's view of the plug-in: values from port events, edits written to the host's
+// ports framed by ui:touch.
+class Lv2EditorModel final : public tarnelgui::EditorModel {
+public:
+    explicit Lv2EditorModel(Lv2Ui& ui) : ui_(ui) {}
+    double value(int param) const override { return ui_.values[param]; }
+    void setValue(int param, double v) override {
+        if (!offers(param)) return;
+        const double c = clampToRow(param, v);
         if (!std::isfinite(c)) return;
-        u->values[i] = c;
-        u->gestures.value(i, reportTo(*u, float(c)));
-    };
-    ui.gui.statusLine = [u] { return u->feed.text; };
-    ui.gui.gesture = [u](int i, bool begin) {
-        if (i >= 0 && i < u->layout.paramCount()) u->gestures.gesture(i, begin, reportTo(*u, 0));
-    };
-    ui.gui.studioInput = true;
-    ui.gui.menuEntries = [](int) {
-        std::vector<tarnelgui::MenuEntry> entries;
-        for (int a = 1; a <= VALUE_ACTION_COUNT; ++a) entries.push_back({valueActionLabel(a), valueActionEnabled(a), a});
-        return entries;
-    };
-    ui.gui.menuAction = [u](int i, int action) {
-        if (i < 0 || i >= u->layout.paramCount()) return;
-        double v = 0;
-        if (!valueAction(action, i, u->values[i], v)) return;
-        u->gui.gesture(i, true);
-        u->gui.setValue(i, v);
-        u->gui.gesture(i, false);
-    };
-    ui.gui.parseText = [u](int i, const std::string& text, double& v) {
-        return i >= 0 && i < u->layout.paramCount() && paramParseInRange(i, text.c_str(), v);
-    };
-}
+        ui_.values[param] = c;
+        ui_.gestures.value(param, reportTo(ui_, float(c)));
+    }
+    void gesture(int param, bool begin) override {
+        if (offers(param)) ui_.gestures.gesture(param, begin, reportTo(ui_, 0));
+    }
+    std::string statusLine() const override { return ui_.feed.text; }
+    bool finerInput() const override { return true; }
+    bool parseText(int param, const std::string& text, double& v) override {
+        return offers(param) && paramParseInRange(param, text.c_str(), v);
+    }
+    bool offers(int param) const override { return param >= 0 && param < ui_.layout.paramCount(); }
+
+private:
+    Lv2Ui& ui_;
+};
 
 void destroyUi(Lv2Ui* ui) {
     if (!ui) return;
@@ -127,7 +123,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
         for (int i = 0; i < ALL_PARAMS; ++i) ui->values[i] = PD[i].def;
         ui->gui.platePage = ui->layout.studio;  // Studio designs its plate
         ui->gui.plate = designedPlate(ui->values);
-        bindCallables(*ui);
+        ui->model = std::make_unique<Lv2EditorModel>(*ui);
+        tarnelgui::bindModel(ui->gui, *ui->model);
         obx::Guard guard;
         ui->display = XOpenDisplay(nullptr);
         if (!ui->display) {

@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "editor_model.h"
 #include "editor_sizing.h"
 #include "plate.h"
 
 namespace tarnelgui {
-
-// One entry of a control's own menu.
-struct MenuEntry {
-    std::string label;
-    bool enabled;
-    int action;
-};
 
 // The editor: an X11 child window in the host's window, drawn with cairo. It reaches
 // the instance only through its callables; those past the first four are optional.

@@ -1,0 +1,40 @@
+#include "editor_model.h"
+
+#include "gui.h"
+#include "value_menu.h"
+
+namespace tarnelgui {
+
+std::vector<MenuEntry> EditorModel::menuEntries(int) const {
+    std::vector<MenuEntry> entries;
+    for (int a = 1; a <= VALUE_ACTION_COUNT; ++a) entries.push_back({valueActionLabel(a), valueActionEnabled(a), a});
+    return entries;
+}
+
+bool EditorModel::menuAction(int param, int action) {
+    if (!offers(param)) return false;
+    double v = 0;
+    if (!valueAction(action, param, value(param), v)) return action == COPY_VALUE;
+    gesture(param, true);
+    setValue(param, v);
+    gesture(param, false);
+    return true;
+}
+
+void bindModel(Gui& g, EditorModel& model) {
+    EditorModel* m = &model;
+    g.getValue = [m](int i) { return m->value(i); };
+    g.setValue = [m](int i, double v) { m->setValue(i, v); };
+    g.statusLine = [m] { return m->statusLine(); };
+    g.gesture = [m](int i, bool begin) { m->gesture(i, begin); };
+    g.studioInput = model.finerInput();
+    if (!g.studioInput) return;
+    g.getModulated = [m](int i) { return m->modulated(i); };
+    g.indication = [m](int i) { return m->indication(i); };
+    g.hostMenu = [m](int i, int x, int y) { return m->hostMenu(i, x, y); };
+    g.menuEntries = [m](int i) { return m->menuEntries(i); };
+    g.menuAction = [m](int i, int action) { m->menuAction(i, action); };
+    g.parseText = [m](int i, const std::string& text, double& v) { return m->parseText(i, text, v); };
+}
+
+}  // namespace tarnelgui
