@@ -11,6 +11,7 @@
 #include "gui.h"
 #include "gui_host.h"
 #include "layout.h"
+#include "controls.h"
 #include "paint.h"
 #include "plate_page.h"
 
@@ -44,11 +45,10 @@ double valueAt(int param, double n) { return PD[param].taper->value(n); }
 }  // namespace
 
 int Gui::paramOfControl(int control) {
-    if (control >= 0 && control < 4) return KPARAM[control];
-    if (control == SWITCH) return P_BASS;
-    if (control >= PLATE_KNOB0 && control < PLATE_KNOB0 + 3) return PKNOB_PARAM[control - PLATE_KNOB0];
-    if (control >= MATERIAL0 && control < MATERIAL0 + 4) return P_MATERIAL;
-    return -1;
+    // The controls that keys, the wheel and the menu reach: knobs, the switch, materials.
+    const Control* c = controlById(control);
+    if (!c || c->kind == ControlKind::Tab || c->kind == ControlKind::Marker || c->kind == ControlKind::Edge) return -1;
+    return c->param;
 }
 
 void Gui::stepControl(int param, double steps) {

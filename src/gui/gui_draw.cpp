@@ -10,6 +10,7 @@
 #include "gui.h"
 #include "layout.h"
 #include "loss.h"
+#include "controls.h"
 #include "paint.h"
 #include "panel_front.h"
 
@@ -79,9 +80,9 @@ std::string Gui::readoutText() const {
         static const char* const NAMES[4] = {"0 (off: only DC blocked, 20 Hz)", "1 (high-pass 100 Hz)",
                                              "2 (high-pass 200 Hz)", "3 (high-pass 400 Hz)"};
         tarnel::printC(buf, sizeof buf, "BASS CUT %s", NAMES[bass()]);
-    } else if (control >= 0 && control < 4) {
-        const double v = getValue(KPARAM[control]);
-        switch (KPARAM[control]) {
+    } else if (const Control* c = controlById(control); c && c->kind == ControlKind::Knob) {
+        const double v = getValue(c->param);
+        switch (c->param) {
             case 0:
                 tarnel::printC(buf, sizeof buf, "DECAY %.2f s at 500 Hz (damper plate; low %.1f s at 125 Hz, high %.2f s at 4 kHz)",
                               v, rt60(v, 125), rt60(v, 4000));
@@ -181,28 +182,34 @@ void Gui::drawPanel(cairo_t* cr, double s) {
         cairo_pattern_destroy(glow);
     }
 
-    // The bass-cut switch's pointer at one of four positions.
-    long p = std::lround(getValue(1));
-    p = p > 2 ? 3 : p < 1 ? 0 : p;
-    pointer(cr, SWITCH_X, SWITCH_Y, double(p * 30 - 45), 5, 6, 22);
-    if (hover == SWITCH) hoverRing(cr, SWITCH_X, SWITCH_Y, 32);
-
+    for (const Control& c : CONTROLS)
+        if (c.kind == ControlKind::Switch) drawSwitch(cr, c);
     if (studioInput) drawStudioLabels(cr);
-
-    // The knobs' pointers, from -150 degrees at the minimum to +150 at the maximum.
-    for (int k = 0; k < 4; ++k) {
-        const double x = TLKNOB[k][0], y = TLKNOB[k][1], r = TLKNOB[k][2];
-        const int param = KPARAM[k];
-        const double n = normFromValue(param, getValue(param));
-        pointer(cr, x, y, n * 300 - 150, 4, 0.15 * r, 0.62 * r);
-        if (dragKnob == k || hover == k) hoverRing(cr, x, y, 1.12 * r);
-        auto angle = [param](double v) {
-            const double m = std::clamp(normFromValue(param, v), 0.0, 1.0);
-            return (m * 300 - 240) * M_PI / 180;
-        };
-        drawMarks(cr, param, x, y, r, angle(getValue(param)), angle);
-    }
+    for (const Control& c : CONTROLS)
+        if (c.kind == ControlKind::Knob) drawKnob(cr, c);
     cairo_restore(cr);
+}
+
+// The bass-cut switch's pointer at one of four positions.
+void Gui::drawSwitch(cairo_t* cr, const Control& c) const {
+    long p = std::lround(getValue(c.param));
+    p = p > 2 ? 3 : p < 1 ? 0 : p;
+    pointer(cr, c.cx, c.cy, double(p * 30 - 45), 5, 6, 22);
+    if (hover == c.id) hoverRing(cr, c.cx, c.cy, 32);
+}
+
+// A knob's pointer, from -150 degrees at the minimum to +150 at the maximum.
+void Gui::drawKnob(cairo_t* cr, const Control& c) const {
+    const double x = c.cx, y = c.cy, r = c.r;
+    const int param = c.param;
+    const double n = normFromValue(param, getValue(param));
+    pointer(cr, x, y, n * 300 - 150, 4, 0.15 * r, 0.62 * r);
+    if (dragKnob == c.id || hover == c.id) hoverRing(cr, x, y, 1.12 * r);
+    auto angle = [param](double v) {
+        const double m = std::clamp(normFromValue(param, v), 0.0, 1.0);
+        return (m * 300 - 240) * M_PI / 180;
+    };
+    drawMarks(cr, param, x, y, r, angle(getValue(param)), angle);
 }
 
 std::string Gui::plateLegend() const {
@@ -237,10 +244,9 @@ void Gui::drawStudioLabels(cairo_t* cr) const {
         text(cr, legend.c_str(), LEGEND_X, LEGEND_Y, 0.5);
     }
     rgb(cr, 28, 30, 34);
-    for (int k = 0; k < 4; ++k) {
-        font(cr, 12, true);
-        text(cr, knobValueText(KPARAM[k]).c_str(), TLKNOB[k][0], 218, 0.5);
-    }
+    font(cr, 12, true);
+    for (const Control& c : CONTROLS)
+        if (c.kind == ControlKind::Knob) text(cr, knobValueText(c.param).c_str(), c.cx, 218, 0.5);
 }
 
 void Gui::drawCurve(cairo_t* cr, double decay) {

@@ -8,6 +8,7 @@
 
 #include "gui.h"
 #include "layout.h"
+#include "controls.h"
 #include "plate_page.h"
 
 namespace tarnelgui {
@@ -31,13 +32,34 @@ int Gui::bass() const {
     return int(p < 0 ? 0 : p > 3 ? 3 : p);
 }
 
-int Gui::hitTest(double px, double py) const {
-    for (int k = 0; k < 4; ++k) {
-        const double dx = px - TLKNOB[k][0], dy = py - TLKNOB[k][1], r = 1.3 * TLKNOB[k][2];
-        if (dx * dx + dy * dy <= r * r) return k;
+bool Gui::takes(const Control& c, double px, double py) const {
+    switch (c.kind) {
+        case ControlKind::Knob:
+        case ControlKind::Switch:
+        case ControlKind::PlateKnob: {
+            const double dx = px - c.cx, dy = py - c.cy;
+            return dx * dx + dy * dy <= c.hitR * c.hitR;
+        }
+        case ControlKind::Tab:
+        case ControlKind::Material: return px >= c.x0 && px <= c.x1 && py >= c.y0 && py <= c.y1;
+        case ControlKind::Marker: {
+            const double k = unitsPerMetre();
+            const double dx = px - (PLATE_X0 + getValue(c.param) * plate.lx * k);
+            const double dy = py - (PLATE_Y0 + getValue(c.paramY) * plate.ly * k);
+            return dx * dx + dy * dy <= c.hitR * c.hitR;
+        }
+        case ControlKind::Edge: {
+            double x = 0, y = 0;
+            edgeHandle(c, x, y);
+            return std::fabs(px - x) <= c.hitR && std::fabs(py - y) <= c.hitR;
+        }
     }
-    const double dx = px - SWITCH_X, dy = py - SWITCH_Y;
-    if (dx * dx + dy * dy <= 55 * 55) return SWITCH;
+    return false;
+}
+
+int Gui::hitTest(double px, double py) const {
+    for (const Control& c : CONTROLS)
+        if (c.view == REVERB_VIEW && takes(c, px, py)) return c.id;
     return -1;
 }
 
@@ -57,42 +79,45 @@ bool Gui::press(const XButtonEvent& ev) {
         const int plateControl = plateHit(px, py);
         if (plateControl >= 0 || view == 1) return platePress(ev, px, py, plateControl);
     }
-    const int hit = hitTest(px, py);
+    const Control* hit = controlById(hitTest(px, py));
     if (ev.button == Button4 || ev.button == Button5) {
         const double step = (ev.button == Button4 ? 1 : -1) * (fine ? 0.1 : 1);
-        if (hit >= 0) stepControl(paramOfControl(hit), step);
+        if (hit) stepControl(hit->param, step);
         return true;
     }
-    if (ev.button != Button1) return false;
+    if (ev.button != Button1 || !hit) return false;
+    if (hit->kind == ControlKind::Knob) return knobPress(*hit, ev);
+    // The switch: a click picks the position towards it; its centre steps round.
+    const double dx = px - hit->cx, dy = py - hit->cy;
+    long pos = std::lround((std::atan2(dx, -dy) * 180 / M_PI + 45) / 30);
+    pos = pos < 0 ? 0 : pos > 3 ? 3 : pos;
+    if (std::hypot(dx, dy) < 22) pos = (bass() + 1) % 4;
+    setValue(hit->param, double(pos));
+    return true;
+}
+
+// Button 1 on a knob of either view: a double-click sets its default (with Shift and the
+// finer input, opens the typed-value field); otherwise a drag begins, in a gesture.
+bool Gui::knobPress(const Control& c, const XButtonEvent& ev) {
+    const bool fine = studioInput && (ev.state & ShiftMask);
     const double t = ev.time / 1000.0;
-    if (hit >= 0 && hit < 4) {
-        const int param = KPARAM[hit];
-        if (lastClickKnob == hit && t - lastClickTime < DOUBLE_CLICK) {
-            if (fine)
-                openTextField(param);
-            else
-                setValue(param, PD[param].def);
-        } else {
-            dragKnob = hit;
-            dragParam = param;
-            dragY = ev.y;
-            dragNorm = normFromValue(param, getValue(param));
-            if (gesture) gesture(param, true);
-        }
-        readout = true;
-        lastClickTime = t;
-        lastClickKnob = hit;
-        return true;
+    if (lastClickKnob == c.id && t - lastClickTime < DOUBLE_CLICK) {
+        if (fine)
+            openTextField(c.param);
+        else
+            setValue(c.param, PD[c.param].def);
+    } else {
+        dragKnob = c.id;
+        dragParam = c.param;
+        dragY = ev.y;
+        const double n = normFromValue(c.param, getValue(c.param));
+        dragNorm = c.kind == ControlKind::PlateKnob ? clamp01(n) : n;
+        if (gesture) gesture(c.param, true);
     }
-    if (hit == SWITCH) {
-        const double dx = px - SWITCH_X, dy = py - SWITCH_Y;
-        long pos = std::lround((std::atan2(dx, -dy) * 180 / M_PI + 45) / 30);
-        pos = pos < 0 ? 0 : pos > 3 ? 3 : pos;
-        if (std::hypot(dx, dy) < 22) pos = (bass() + 1) % 4;  // the centre steps round
-        setValue(1, double(pos));
-        return true;
-    }
-    return false;
+    if (c.kind == ControlKind::Knob) readout = true;
+    lastClickTime = t;
+    lastClickKnob = c.id;
+    return true;
 }
 
 // The knob position a drag has reached: in Tarnel 9 from where it started; with the finer
@@ -113,7 +138,7 @@ bool Gui::motion(const XMotionEvent& ev) {
         return changed;
     }
     if (dragKnob >= 0) {
-        setValue(KPARAM[dragKnob], valueFromNorm(KPARAM[dragKnob], dragTo(ev, s)));
+        setValue(dragParam, valueFromNorm(dragParam, dragTo(ev, s)));
         return true;
     }
     int now = hitTest((ev.x - originX) / s, (ev.y - originY) / s);
@@ -218,7 +243,11 @@ std::string Gui::signature() const {
     char buf[400];
     int len = 0;
     auto add = [&](int n) { len = n < 0 ? len : std::min(399, len + n); };
-    const int values = platePage ? 17 : 5;  // the plate view shows the plate's values too
+    // Every value a control of this editor sets, in the parameters' order (Tarnel 9: the
+    // five; with the plate view, the plate's too).
+    int values = 0;
+    for (const Control& c : CONTROLS)
+        if (offered(c, platePage)) values = std::max({values, c.param + 1, c.paramY + 1});
     for (int i = 0; i < values && len <= 398; ++i)
         add(std::snprintf(buf + len, sizeof buf - size_t(len), "%.4g|", getValue(i)));
     if (len <= 398)

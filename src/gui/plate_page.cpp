@@ -13,6 +13,7 @@
 #include "layout.h"
 #include "loss.h"
 #include "materials.h"
+#include "controls.h"
 #include "paint.h"
 
 namespace tarnelgui {
@@ -23,13 +24,12 @@ constexpr double DOUBLE_CLICK = 0.35;  // seconds of X server time
 const int MATERIAL_RGB[4][3] = {{150, 156, 162}, {196, 200, 204}, {196, 160, 84}, {222, 184, 70}};
 const char* const KNOB_NAMES[3] = {"THICKNESS", "TENSION", "BRIGHTNESS"};
 
-// Which parameters each marker sets (x, y), and its colour and letter.
-struct Marker {
-    int xParam, yParam;
+// How the driver and the pickups look, in the order of their controls: colour and letter.
+struct MarkerLook {
     int r, g, b;
     const char* letter;
 };
-const Marker MARKERS[3] = {{10, 11, 226, 70, 52, "D"}, {12, 13, 72, 140, 232, "L"}, {14, 15, 72, 200, 120, "R"}};
+const MarkerLook MARKER_LOOKS[3] = {{226, 70, 52, "D"}, {72, 140, 232, "L"}, {72, 200, 120, "R"}};
 
 using paint::rgb;
 
@@ -87,9 +87,9 @@ void Gui::drawTabs(cairo_t* cr, double s) {
     cairo_save(cr);
     cairo_scale(cr, s, s);
     const char* names[2] = {"REVERB", "PLATE"};
-    for (int t = 0; t < 2; ++t)
-        button(cr, TAB_X[t][0], TAB_Y0, TAB_X[t][1], TAB_Y1, view == t ? AMBER : nullptr, hover == TAB_REVERB + t,
-               names[t], 22);
+    for (const Control& c : CONTROLS)
+        if (c.kind == ControlKind::Tab)
+            button(cr, c.x0, c.y0, c.x1, c.y1, view == c.value ? AMBER : nullptr, hover == c.id, names[c.value], 22);
     cairo_restore(cr);
 }
 
@@ -99,10 +99,27 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     rgb(cr, 25, 27, 31);
     cairo_rectangle(cr, 0, 0, PANEL_W, HEIGHT_PER_2000);
     cairo_fill(cr);
-
-    // The plate to scale, in its material's colour, with a faint grid of 10 cm.
-    const int m = int(clampTo(std::round(getValue(5)), 0, 3));
     const double k = unitsPerMetre(), w = plate.lx * k, h = plate.ly * k;
+    drawPlate(cr, w, h);
+    for (const Control& c : CONTROLS)  // the handles first: a marker lies over them
+        if (c.kind == ControlKind::Edge) drawEdge(cr, c);
+    for (const Control& c : CONTROLS)
+        if (c.kind == ControlKind::Marker) drawMarker(cr, c, w, h);
+    drawDragFigures(cr, w, h);
+    rgb(cr, 225, 225, 220);
+    label(cr, "MATERIAL", MAT_X0, MAT_Y0 - 14, 22, 0, true);
+    for (const Control& c : CONTROLS) {
+        if (c.kind == ControlKind::Material) drawMaterial(cr, c);
+        if (c.kind == ControlKind::PlateKnob) drawPlateKnob(cr, c);
+    }
+    drawPlateFigures(cr);
+    cairo_restore(cr);
+}
+
+// The plate to scale, in its material's colour, with a faint grid of 10 cm, and its size.
+void Gui::drawPlate(cairo_t* cr, double w, double h) const {
+    const int m = int(clampTo(std::round(getValue(P_MATERIAL)), 0, 3));
+    const double k = unitsPerMetre();
     rgb(cr, MATERIAL_RGB[m][0], MATERIAL_RGB[m][1], MATERIAL_RGB[m][2]);
     cairo_rectangle(cr, PLATE_X0, PLATE_Y0, w, h);
     cairo_fill(cr);
@@ -121,95 +138,94 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     char buf[200];
     tarnel::printC(buf, sizeof buf, "%.2f m \u00d7 %.2f m \u00d7 %.3f mm", plate.lx, plate.ly, plate.thickness * 1000);
     label(cr, buf, PLATE_X0, PLATE_Y0 - 22, 24, 0, true);
+}
 
-    // The size handles on the right and bottom edges.
-    const double handles[2][2] = {{PLATE_X0 + w, PLATE_Y0 + h / 2}, {PLATE_X0 + w / 2, PLATE_Y0 + h}};
-    for (int i = 0; i < 2; ++i) {
-        rgb(cr, 208, 154, 16);
-        cairo_rectangle(cr, handles[i][0] - 12, handles[i][1] - 12, 24, 24);
-        cairo_fill(cr);
-        if (hover == HANDLE_LENGTH + i || dragKnob == HANDLE_LENGTH + i) {
-            rgb(cr, 255, 255, 255);
-            cairo_set_line_width(cr, 3);
-            cairo_rectangle(cr, handles[i][0] - 15, handles[i][1] - 15, 30, 30);
-            cairo_stroke(cr);
-        }
-    }
-
-    // The driver and the pickups.
-    for (int i = 0; i < 3; ++i) {
-        const Marker& k = MARKERS[i];
-        const double x = PLATE_X0 + getValue(k.xParam) * w, y = PLATE_Y0 + getValue(k.yParam) * h;
-        rgb(cr, k.r, k.g, k.b);
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, 16, 0, 2 * M_PI);
-        cairo_fill(cr);
+// A size handle on the plate's right or bottom edge.
+void Gui::drawEdge(cairo_t* cr, const Control& c) const {
+    double x = 0, y = 0;
+    edgeHandle(c, x, y);
+    rgb(cr, 208, 154, 16);
+    cairo_rectangle(cr, x - c.r, y - c.r, 2 * c.r, 2 * c.r);
+    cairo_fill(cr);
+    if (hover == c.id || dragKnob == c.id) {
         rgb(cr, 255, 255, 255);
-        label(cr, k.letter, x, y + 8, 22, 0.5, true);
-        if (hover == MARK_DRIVER + i || dragKnob == MARK_DRIVER + i) {
-            cairo_set_line_width(cr, 3);
-            cairo_new_path(cr);
-            cairo_arc(cr, x, y, 22, 0, 2 * M_PI);
-            cairo_stroke(cr);
-        }
+        cairo_set_line_width(cr, 3);
+        cairo_rectangle(cr, x - c.r - 3, y - c.r - 3, 2 * c.r + 6, 2 * c.r + 6);
+        cairo_stroke(cr);
     }
+}
 
-    drawDragFigures(cr, w, h);
+// The driver or a pickup where its values put it.
+void Gui::drawMarker(cairo_t* cr, const Control& c, double w, double h) const {
+    const MarkerLook& look = MARKER_LOOKS[c.id - MARK_DRIVER];
+    const double x = PLATE_X0 + getValue(c.param) * w, y = PLATE_Y0 + getValue(c.paramY) * h;
+    rgb(cr, look.r, look.g, look.b);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, c.r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    rgb(cr, 255, 255, 255);
+    label(cr, look.letter, x, y + 8, 22, 0.5, true);
+    if (hover == c.id || dragKnob == c.id) {
+        cairo_set_line_width(cr, 3);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, c.hitR, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    }
+}
 
-    // The material buttons.
+// A material's button, lit in the material's colour when it is the plate's.
+void Gui::drawMaterial(cairo_t* cr, const Control& c) const {
+    const int m = int(clampTo(std::round(getValue(P_MATERIAL)), 0, 3));
+    std::string name = PD[c.param].valueNames[c.value];  // the material's value name, in capitals
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+    button(cr, c.x0, c.y0, c.x1, c.y1, c.value == m ? MATERIAL_RGB[c.value] : nullptr, hover == c.id, name.c_str(), 18);
+}
+
+// A knob of the plate view: a ring, the arc of the value, a pointer, its name and value.
+void Gui::drawPlateKnob(cairo_t* cr, const Control& c) const {
+    const double cx = c.cx, cy = c.cy, r = c.r;
+    const int param = c.param;
+    const double n = clampTo(normFromValue(param, getValue(param)), 0, 1);
+    const double a0 = 135 * M_PI / 180, a1 = a0 + n * 270 * M_PI / 180;
+    rgb(cr, 14, 14, 14);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    rgb(cr, 70, 72, 76);
+    cairo_set_line_width(cr, 6);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r + 10, a0, a0 + 270 * M_PI / 180);
+    cairo_stroke(cr);
+    rgb(cr, 208, 154, 16);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r + 10, a0, a1);
+    cairo_stroke(cr);
+    rgb(cr, 240, 240, 234);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx + 0.2 * r * std::cos(a1), cy + 0.2 * r * std::sin(a1));
+    cairo_line_to(cr, cx + 0.9 * r * std::cos(a1), cy + 0.9 * r * std::sin(a1));
+    cairo_stroke(cr);
+    auto angle = [param](double v) { return (135 + clampTo(normFromValue(param, v), 0, 1) * 270) * M_PI / 180; };
+    drawMarks(cr, param, cx, cy, r + 10, a1, angle);
+    if (hover == c.id || dragKnob == c.id) {
+        rgb(cr, 255, 255, 255);
+        cairo_set_line_width(cr, 2);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r + 18, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    }
     rgb(cr, 225, 225, 220);
-    label(cr, "MATERIAL", MAT_X0, MAT_Y0 - 14, 22, 0, true);
-    for (int i = 0; i < 4; ++i) {
-        const double x0 = MAT_X0 + i * (MAT_W + MAT_GAP);
-        std::string name = PD[P_MATERIAL].valueNames[i];  // the material's value name, in capitals
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-        button(cr, x0, MAT_Y0, x0 + MAT_W, MAT_Y1, i == m ? MATERIAL_RGB[i] : nullptr, hover == MATERIAL0 + i,
-               name.c_str(), 18);
-    }
+    label(cr, KNOB_NAMES[c.id - PLATE_KNOB0], cx, cy + r + 44, 20, 0.5, true);
+    std::string shown = knobValueText(param);
+    if (param == P_TENSION && plate.tension < getValue(param)) shown += " (held)";
+    label(cr, shown.c_str(), cx, cy + r + 74, 20, 0.5);
+}
 
-    // The knobs: a ring, the arc of the value and a pointer.
-    for (int i = 0; i < 3; ++i) {
-        const double cx = PKNOB[i][0], cy = PKNOB[i][1], r = PKNOB[i][2];
-        const int param = PKNOB_PARAM[i];
-        const double n = clampTo(normFromValue(param, getValue(param)), 0, 1);
-        const double a0 = 135 * M_PI / 180, a1 = a0 + n * 270 * M_PI / 180;
-        rgb(cr, 14, 14, 14);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-        cairo_fill(cr);
-        rgb(cr, 70, 72, 76);
-        cairo_set_line_width(cr, 6);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, r + 10, a0, a0 + 270 * M_PI / 180);
-        cairo_stroke(cr);
-        rgb(cr, 208, 154, 16);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, r + 10, a0, a1);
-        cairo_stroke(cr);
-        rgb(cr, 240, 240, 234);
-        cairo_set_line_width(cr, 5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, cx + 0.2 * r * std::cos(a1), cy + 0.2 * r * std::sin(a1));
-        cairo_line_to(cr, cx + 0.9 * r * std::cos(a1), cy + 0.9 * r * std::sin(a1));
-        cairo_stroke(cr);
-        auto angle = [param](double v) { return (135 + clampTo(normFromValue(param, v), 0, 1) * 270) * M_PI / 180; };
-        drawMarks(cr, param, cx, cy, r + 10, a1, angle);
-        if (hover == PLATE_KNOB0 + i || dragKnob == PLATE_KNOB0 + i) {
-            rgb(cr, 255, 255, 255);
-            cairo_set_line_width(cr, 2);
-            cairo_new_path(cr);
-            cairo_arc(cr, cx, cy, r + 18, 0, 2 * M_PI);
-            cairo_stroke(cr);
-        }
-        rgb(cr, 225, 225, 220);
-        label(cr, KNOB_NAMES[i], cx, cy + r + 44, 20, 0.5, true);
-        std::string shown = knobValueText(param);
-        if (param == P_TENSION && plate.tension < getValue(param)) shown += " (held)";
-        label(cr, shown.c_str(), cx, cy + r + 74, 20, 0.5);
-    }
-
-    // What the plate gives: its modes, and its decay now at three frequencies.
+// What the plate gives: its modes, and its decay now at three frequencies; and the hint.
+void Gui::drawPlateFigures(cairo_t* cr) const {
     rgb(cr, 225, 225, 220);
+    char buf[200];
     label(cr, plateFacts().c_str(), 1290, 560, 21, 0);
     const tarnel::loss::PlateDecays d = tarnel::loss::plateDecays(plate, getValue(P_DECAY));
     tarnel::printC(buf, sizeof buf, "DECAY %.2f s AT 125 Hz \u00b7 %.2f s AT 500 Hz \u00b7 %.2f s AT 4 kHz", d.t125,
@@ -228,7 +244,6 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     }
     rgb(cr, 150, 150, 150);
     label(cr, "DRAG D (DRIVER), L AND R (PICKUPS) AND THE EDGES \u00b7 WHEEL OR DRAG THE KNOBS", 70, 840, 18, 0);
-    cairo_restore(cr);
 }
 
 // What a drag on the plate sets, beside what is dragged: a marker's place as fractions of
@@ -237,10 +252,10 @@ void Gui::drawDragFigures(cairo_t* cr, double w, double h) const {
     char buf[64];
     double x = 0, y = 0;
     if (dragKnob >= MARK_DRIVER && dragKnob <= MARK_RIGHT) {
-        const Marker& k = MARKERS[dragKnob - MARK_DRIVER];
-        tarnel::printC(buf, sizeof buf, "x %.2f \u00b7 y %.2f", getValue(k.xParam), getValue(k.yParam));
-        x = PLATE_X0 + getValue(k.xParam) * w + 30;
-        y = PLATE_Y0 + getValue(k.yParam) * h - 26;
+        const Control& k = *controlById(dragKnob);
+        tarnel::printC(buf, sizeof buf, "x %.2f \u00b7 y %.2f", getValue(k.param), getValue(k.paramY));
+        x = PLATE_X0 + getValue(k.param) * w + 30;
+        y = PLATE_Y0 + getValue(k.paramY) * h - 26;
     } else if (dragKnob == HANDLE_LENGTH || dragKnob == HANDLE_WIDTH) {
         tarnel::printC(buf, sizeof buf, "%.2f m", getValue(dragParam));
         x = dragKnob == HANDLE_LENGTH ? PLATE_X0 + w + 24 : PLATE_X0 + w / 2 + 24;
@@ -263,76 +278,48 @@ double Gui::unitsPerMetre() const {
 }
 
 int Gui::plateHit(double px, double py) const {
-    for (int t = 0; t < 2; ++t)
-        if (px >= TAB_X[t][0] && px <= TAB_X[t][1] && py >= TAB_Y0 && py <= TAB_Y1) return TAB_REVERB + t;
-    if (view != 1) return -1;
-    const double k = unitsPerMetre(), w = plate.lx * k, h = plate.ly * k;
-    for (int i = 0; i < 3; ++i) {
-        const double dx = px - (PLATE_X0 + getValue(MARKERS[i].xParam) * w);
-        const double dy = py - (PLATE_Y0 + getValue(MARKERS[i].yParam) * h);
-        if (dx * dx + dy * dy <= 22 * 22) return MARK_DRIVER + i;
-    }
-    if (std::fabs(px - (PLATE_X0 + w)) <= 16 && std::fabs(py - (PLATE_Y0 + h / 2)) <= 16) return HANDLE_LENGTH;
-    if (std::fabs(px - (PLATE_X0 + w / 2)) <= 16 && std::fabs(py - (PLATE_Y0 + h)) <= 16) return HANDLE_WIDTH;
-    for (int i = 0; i < 3; ++i) {
-        const double dx = px - PKNOB[i][0], dy = py - PKNOB[i][1], r = PKNOB[i][2] + 14;
-        if (dx * dx + dy * dy <= r * r) return PLATE_KNOB0 + i;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const double x0 = MAT_X0 + i * (MAT_W + MAT_GAP);
-        if (px >= x0 && px <= x0 + MAT_W && py >= MAT_Y0 && py <= MAT_Y1) return MATERIAL0 + i;
-    }
+    for (const Control& c : CONTROLS)
+        if ((c.view == EVERY_VIEW || (c.view == PLATE_VIEW && view == 1)) && takes(c, px, py)) return c.id;
     return -1;
 }
 
+void Gui::edgeHandle(const Control& c, double& x, double& y) const {
+    const double k = unitsPerMetre(), w = plate.lx * k, h = plate.ly * k;
+    x = c.param == P_LENGTH ? PLATE_X0 + w : PLATE_X0 + w / 2;
+    y = c.param == P_LENGTH ? PLATE_Y0 + h / 2 : PLATE_Y0 + h;
+}
+
 bool Gui::platePress(const XButtonEvent& ev, double px, double py, int hit) {
-    if (hit == TAB_REVERB || hit == TAB_PLATE) {
+    const Control* c = controlById(hit);
+    if (!c) return false;
+    if (c->kind == ControlKind::Tab) {
         if (ev.button != Button1) return false;
-        view = hit - TAB_REVERB;
+        view = c->value;
         hover = -1;
         readout = false;
         return true;
     }
-    if (hit >= PLATE_KNOB0 && hit < PLATE_KNOB0 + 3) {
-        const int param = PKNOB_PARAM[hit - PLATE_KNOB0];
+    if (c->kind == ControlKind::PlateKnob) {
         const bool fine = studioInput && (ev.state & ShiftMask);
         if (ev.button == Button4 || ev.button == Button5) {
-            stepControl(param, (ev.button == Button4 ? 1 : -1) * (fine ? 0.1 : 1));
+            stepControl(c->param, (ev.button == Button4 ? 1 : -1) * (fine ? 0.1 : 1));
             return true;
         }
-        if (ev.button != Button1) return false;
-        const double t = ev.time / 1000.0;
-        if (lastClickKnob == hit && t - lastClickTime < DOUBLE_CLICK) {
-            if (fine)
-                openTextField(param);
-            else
-                setValue(param, PD[param].def);
-        } else {
-            dragKnob = hit;
-            dragParam = param;
-            dragY = ev.y;
-            dragNorm = clampTo(normFromValue(param, getValue(param)), 0, 1);
-            if (gesture) gesture(param, true);
-        }
-        lastClickTime = t;
-        lastClickKnob = hit;
-        return true;
+        return ev.button == Button1 && knobPress(*c, ev);
     }
     if (ev.button != Button1) return false;
-    if (hit >= MATERIAL0 && hit < MATERIAL0 + 4) {
-        setValue(5, hit - MATERIAL0);
+    if (c->kind == ControlKind::Material) {
+        setValue(c->param, c->value);
         return true;
     }
-    if (hit >= MARK_DRIVER && hit <= HANDLE_WIDTH) {
-        dragKnob = hit;
-        dragParam = hit <= MARK_RIGHT ? MARKERS[hit - MARK_DRIVER].xParam : hit == HANDLE_LENGTH ? P_LENGTH : P_WIDTH;
-        // An edge moves with the pointer from where it was taken, by the whole range's scale.
-        dragY = hit == HANDLE_LENGTH ? px : py;
-        dragNorm = getValue(dragParam);
-        if (gesture) gesture(dragParam, true);
-        return true;
-    }
-    return false;
+    // A marker or an edge: dragged, in a gesture on its (first) parameter.
+    dragKnob = hit;
+    dragParam = c->param;
+    // An edge moves with the pointer from where it was taken, by the whole range's scale.
+    dragY = c->kind == ControlKind::Edge && c->param == P_LENGTH ? px : py;
+    dragNorm = getValue(dragParam);
+    if (gesture) gesture(dragParam, true);
+    return true;
 }
 
 bool Gui::plateMotion(const XMotionEvent& ev, double px, double py) {
@@ -342,10 +329,10 @@ bool Gui::plateMotion(const XMotionEvent& ev, double px, double py) {
         return true;
     }
     if (dragKnob >= MARK_DRIVER && dragKnob <= MARK_RIGHT) {
-        const Marker& k = MARKERS[dragKnob - MARK_DRIVER];
+        const Control& k = *controlById(dragKnob);
         const double scale = unitsPerMetre();
-        setValue(k.xParam, round2(clampTo((px - PLATE_X0) / (plate.lx * scale), 0.02, 0.98)));
-        setValue(k.yParam, round2(clampTo((py - PLATE_Y0) / (plate.ly * scale), 0.02, 0.98)));
+        setValue(k.param, round2(clampTo((px - PLATE_X0) / (plate.lx * scale), 0.02, 0.98)));
+        setValue(k.paramY, round2(clampTo((py - PLATE_Y0) / (plate.ly * scale), 0.02, 0.98)));
         return true;
     }
     if (dragKnob == HANDLE_LENGTH || dragKnob == HANDLE_WIDTH) {

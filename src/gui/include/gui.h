@@ -13,6 +13,8 @@
 
 namespace tarnelgui {
 
+struct Control;
+
 // The editor: an X11 child window in the host's window, drawn with cairo. It reaches
 // the instance only through its callables; those past the first four are optional.
 struct Gui {
@@ -124,6 +126,14 @@ private:
     void drawPanel(cairo_t* cr, double s);
     void drawTabs(cairo_t* cr, double s);
     void drawPlateView(cairo_t* cr, double s);
+    void drawSwitch(cairo_t* cr, const Control& c) const;
+    void drawKnob(cairo_t* cr, const Control& c) const;
+    void drawPlate(cairo_t* cr, double w, double h) const;
+    void drawEdge(cairo_t* cr, const Control& c) const;
+    void drawMarker(cairo_t* cr, const Control& c, double w, double h) const;
+    void drawMaterial(cairo_t* cr, const Control& c) const;
+    void drawPlateKnob(cairo_t* cr, const Control& c) const;
+    void drawPlateFigures(cairo_t* cr) const;
     int plateHit(double px, double py) const;
     // Panel units per metre of the plate view now (zoomed to fit, or for an edge's drag).
     double unitsPerMetre() const;
@@ -142,6 +152,11 @@ private:
     bool press(const XButtonEvent& ev);
     bool motion(const XMotionEvent& ev);
     int hitTest(double px, double py) const;
+    // Whether a control takes the pointer at (px, py), panel units.
+    bool takes(const Control& c, double px, double py) const;
+    // Where an edge's handle sits on the plate drawn now.
+    void edgeHandle(const Control& c, double& x, double& y) const;
+    bool knobPress(const Control& c, const XButtonEvent& ev);
     std::string signature() const;
     double dragTo(const XMotionEvent& ev, double s);
     bool openMenu(int param, const XButtonEvent& ev, double px, double py);
