@@ -19,6 +19,7 @@ namespace tarnelgui {
 namespace {
 
 constexpr double DEG = M_PI / 180;
+constexpr double DASH_ON = 8, DASH_OFF = 6;  // the decay setting's dashed line
 
 using paint::font;
 using paint::rgb;
@@ -111,6 +112,20 @@ void Gui::drawTo(cairo_t* cr) {
         return;
     }
 
+    drawArtwork(cr, s);
+    drawPanel(cr, s);
+    cairo_save(cr);
+    cairo_translate(cr, 0, PANEL_H * s);
+    cairo_scale(cr, width / GRAPH_W, width / GRAPH_W);
+    drawGraph(cr);
+    cairo_restore(cr);
+    if (platePage) drawTabs(cr, s);
+    drawOverlay(cr, s);
+    cairo_restore(cr);
+}
+
+// The panel artwork, scaled once per width into panelCache.
+void Gui::drawArtwork(cairo_t* cr, double s) {
     if (panelImage && (!panelCache || cacheScale != s)) {
         if (panelCache) cairo_surface_destroy(panelCache);
         panelCache = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::ceil(PANEL_W * s)), int(std::ceil(PANEL_H * s)));
@@ -130,20 +145,23 @@ void Gui::drawTo(cairo_t* cr) {
         cairo_rectangle(cr, 0, 0, PANEL_W * s, PANEL_H * s);
         cairo_fill(cr);
     }
-    drawPanel(cr, s);
-    cairo_save(cr);
-    cairo_translate(cr, 0, PANEL_H * s);
-    cairo_scale(cr, width / GRAPH_W, width / GRAPH_W);
-    drawGraph(cr);
-    cairo_restore(cr);
-    if (platePage) drawTabs(cr, s);
-    drawOverlay(cr, s);
-    cairo_restore(cr);
 }
 
+// The panel's moving parts: the meter, the lamp, the switch and the knobs.
 void Gui::drawPanel(cairo_t* cr, double s) {
     cairo_save(cr);
     cairo_scale(cr, s, s);
+    drawMeter(cr);
+    drawLamp(cr);
+    for (const Control& c : CONTROLS)
+        if (c.kind == ControlKind::Switch) drawSwitch(cr, c);
+    if (studioInput) drawStudioLabels(cr);
+    for (const Control& c : CONTROLS)
+        if (c.kind == ControlKind::Knob) drawKnob(cr, c);
+    cairo_restore(cr);
+}
+
+void Gui::drawMeter(cairo_t* cr) const {
     auto meterLine = [&](double decay, double r0, double r1) {
         const double a = meterAngle(decay) * DEG;
         cairo_move_to(cr, METER_X + r0 * std::sin(a), METER_Y - r0 * std::cos(a));
@@ -162,8 +180,10 @@ void Gui::drawPanel(cairo_t* cr, double s) {
     cairo_new_path(cr);
     cairo_arc(cr, METER_X, METER_Y, 7, 0, 2 * M_PI);
     cairo_fill(cr);
+}
 
-    // The damper lamp, glowing while the damper moves.
+// The damper lamp, glowing while the damper moves.
+void Gui::drawLamp(cairo_t* cr) const {
     if (damperMoving)
         rgb(cr, 255, 138, 58);
     else
@@ -181,13 +201,6 @@ void Gui::drawPanel(cairo_t* cr, double s) {
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
     }
-
-    for (const Control& c : CONTROLS)
-        if (c.kind == ControlKind::Switch) drawSwitch(cr, c);
-    if (studioInput) drawStudioLabels(cr);
-    for (const Control& c : CONTROLS)
-        if (c.kind == ControlKind::Knob) drawKnob(cr, c);
-    cairo_restore(cr);
 }
 
 // The bass-cut switch's pointer at one of four positions.
@@ -249,7 +262,7 @@ void Gui::drawStudioLabels(cairo_t* cr) const {
         if (c.kind == ControlKind::Knob) text(cr, knobValueText(c.param).c_str(), c.cx, 218, 0.5);
 }
 
-void Gui::drawCurve(cairo_t* cr, double decay) {
+void Gui::drawCurve(cairo_t* cr, double decay) const {
     cairo_new_path(cr);
     for (int i = 0; i < 200; ++i) {
         const double f = 20 * std::pow(1000.0, i / 199.0);
@@ -348,6 +361,13 @@ void Gui::drawGraph(cairo_t* cr) {
     if (title.x_advance > 760) font(cr, 13 * 740 / title.x_advance, true);
     text(cr, TITLE, 58, 18);
 
+    drawGrid(cr);
+    const bool settingDrawn = drawCurves(cr);
+    drawLegend(cr, settingDrawn);
+}
+
+// The graph's grid: seconds up, hertz across, with their labels.
+void Gui::drawGrid(cairo_t* cr) const {
     cairo_set_line_width(cr, 1);
     font(cr, 12);
     for (double t : {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0}) {
@@ -380,8 +400,12 @@ void Gui::drawGraph(cairo_t* cr) {
     cairo_rotate(cr, -M_PI / 2);
     text(cr, "s", 0, 4, 0.5);
     cairo_restore(cr);
+}
 
-    const double dash[2] = {8, 6};
+// The plate's RT60 over frequency, and dashed the decay setting's where it differs; true
+// when the setting's line is drawn.
+bool Gui::drawCurves(cairo_t* cr) const {
+    const double dash[2] = {DASH_ON, DASH_OFF};
     const double setting = getValue(0);
     const bool settingDrawn = std::fabs(setting - plateDecay) > tarnel::loss::SAME_DECAY;
     if (settingDrawn) {
@@ -395,7 +419,11 @@ void Gui::drawGraph(cairo_t* cr) {
     cairo_set_line_width(cr, 3);
     drawCurve(cr, plateDecay);
     if (studioInput) drawClipSign(cr, plateDecay);
+    return settingDrawn;
+}
 
+void Gui::drawLegend(cairo_t* cr, bool settingDrawn) const {
+    const double dash[2] = {DASH_ON, DASH_OFF};
     cairo_set_dash(cr, nullptr, 0, 0);
     rgb(cr, 77, 163, 255);
     cairo_move_to(cr, 852, 18);

@@ -141,8 +141,14 @@ private:
     bool platePress(const XButtonEvent& ev, double px, double py, int hit);
     bool plateMotion(const XMotionEvent& ev, double px, double py);
     void drawGraph(cairo_t* cr);
+    void drawGrid(cairo_t* cr) const;
+    bool drawCurves(cairo_t* cr) const;
+    void drawLegend(cairo_t* cr, bool settingDrawn) const;
+    void drawArtwork(cairo_t* cr, double s);
+    void drawMeter(cairo_t* cr) const;
+    void drawLamp(cairo_t* cr) const;
     void drawTopLine(cairo_t* cr);
-    void drawCurve(cairo_t* cr, double decay);
+    void drawCurve(cairo_t* cr, double decay) const;
     void drawClipSign(cairo_t* cr, double decay) const;
     void drawStudioLabels(cairo_t* cr) const;
 
