@@ -16,6 +16,7 @@
 #include "obx.h"
 #include "panel_fit.h"
 #include "params.h"
+#include "controls.h"
 #include "plate_page.h"
 #include "pointer_events.h"
 #include "screen_dpi.h"
@@ -644,4 +645,91 @@ TEST(PluginGui, two_editors_redrawing_keep_the_heap_flat) {
         p->destroy(p);
     }
     XCloseDisplay(d);
+}
+
+namespace {
+
+// Where a test points at a control of Studio's editor with every value at its default
+// (panel units): a knob's or the switch's centre, a button's middle, a marker where its
+// values put it, an edge's handle.
+std::pair<double, double> placeOf(const tarnelgui::Control& c) {
+    using namespace tarnelgui;
+    const double k = plateScale(PD[P_LENGTH].def, PD[P_WIDTH].def);
+    const double w = PD[P_LENGTH].def * k, h = PD[P_WIDTH].def * k;
+    switch (c.kind) {
+        case ControlKind::Tab:
+        case ControlKind::Material: return {(c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2};
+        case ControlKind::Marker: return {PLATE_X0 + PD[c.param].def * w, PLATE_Y0 + PD[c.paramY].def * h};
+        case ControlKind::Edge:
+            return c.param == P_LENGTH ? std::make_pair(PLATE_X0 + w, PLATE_Y0 + h / 2)
+                                       : std::make_pair(PLATE_X0 + w / 2, PLATE_Y0 + h);
+        default: return {c.cx, c.cy};
+    }
+}
+
+}  // namespace
+
+// Every control of Studio's editor through the editor's input, as a user reaches it: the
+// pointer finds it; the wheel and the keys step what they step; a drag moves it inside a
+// gesture; its own menu opens on it and resets it to its default.
+TEST_F(StudioXHost, every_control_takes_its_input) {
+    using namespace tarnelgui;
+    open();
+    flushed();
+    Time time = 10000;
+    for (const Control& c : CONTROLS) {
+        if (c.kind == ControlKind::Tab) continue;
+        SCOPED_TRACE(testing::Message() << "control " << c.id << " (" << PD[c.param].name << ")");
+        const bool plateView = c.view == PLATE_VIEW;
+        if (p.gui->view != int(plateView)) {  // the tab of its view
+            button(ButtonPress, (TAB_X[plateView][0] + TAB_X[plateView][1]) / 2, 30, Button1, time += 1000);
+            ASSERT_EQ(p.gui->view, int(plateView));
+        }
+        const auto [x, y] = placeOf(c);
+        const bool steps = c.kind != ControlKind::Marker && c.kind != ControlKind::Edge;
+        const double def = PD[c.param].def;
+
+        move(x, y);
+        EXPECT_EQ(p.gui->hover, c.id) << "the pointer finds it";
+
+        if (steps && c.kind != ControlKind::Material) {  // a button takes no wheel
+            button(ButtonPress, x, y, Button4, time += 1000);
+            EXPECT_GT(p.core.value(c.param), def) << "a wheel step";
+        }
+        if (steps) {
+            const double before = p.core.value(c.param);
+            key(XK_Up);
+            const double up = p.core.value(c.param);
+            EXPECT_GT(up, before) << "a key steps it up";
+            key(XK_Down);
+            EXPECT_LT(p.core.value(c.param), up) << "and down";
+        }
+        if (c.kind != ControlKind::Switch && c.kind != ControlKind::Material) {
+            flushed();
+            button(ButtonPress, x, y, Button1, time += 1000);
+            const double dx = c.kind == ControlKind::Marker || c.kind == ControlKind::Edge ? -60 : 0;
+            move(x + dx, y - 60);
+            button(ButtonRelease, x + dx, y - 60, Button1, time += 1000);
+            const std::string drag = flushed();
+            const std::string id = std::to_string(c.param);
+            EXPECT_EQ(drag.substr(0, id.size() + 2), "b" + id + " ") << drag;
+            EXPECT_EQ(drag.substr(drag.size() - id.size() - 2), " e" + id) << drag;
+        }
+        if (c.kind == ControlKind::Material) {
+            button(ButtonPress, x, y, Button1, time += 1000);
+            EXPECT_EQ(p.core.value(c.param), c.value) << "a click picks it";
+        }
+
+        if (steps) {  // its own menu, then its first entry: "Reset to default"
+            button(ButtonPress, x, y, Button3, time += 1000);
+            ASSERT_EQ(p.gui->menuParam, c.param);
+            button(ButtonPress, p.gui->menuX + 20, p.gui->menuY + 20, Button1, time += 1000);
+            EXPECT_EQ(p.core.value(c.param), def) << "reset by its menu";
+        } else {  // a marker or an edge: back where it was, for the next control
+            p.core.setValue(c.param, def);
+            if (c.paramY >= 0) p.core.setValue(c.paramY, PD[c.paramY].def);
+            tick();
+        }
+    }
+    EXPECT_EQ(hostErrors, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls.h"
 #include "lv2_ports.h"
 #include "panel_fit.h"
 #include "pointer_events.h"
@@ -316,4 +318,73 @@ TEST_F(StudioUiHost, the_plate_view_writes_the_plates_ports) {
     rec.log.clear();
     button(ButtonPress, PKNOB[2][0], PKNOB[2][1], Button4, true);
     EXPECT_EQ(rec.log, " t26+ w26=62 t26-");
+}
+
+// Every control of the Studio edition's editor through the LV2 UI: the wheel and the keys
+// write its port framed by touch, a drag writes it inside one touch, a material's click
+// picks it, and its own menu resets it to its default.
+TEST_F(StudioUiHost, every_control_writes_its_port) {
+    using namespace tarnelgui;
+    const double k = plateScale(PD[P_LENGTH].def, PD[P_WIDTH].def);
+    const double w = PD[P_LENGTH].def * k, h = PD[P_WIDTH].def * k;
+    int shown = 0;
+    for (const Control& c : CONTROLS) {
+        if (c.kind == ControlKind::Tab) continue;
+        SCOPED_TRACE(testing::Message() << "control " << c.id << " (" << PD[c.param].name << ")");
+        const int view = c.view == PLATE_VIEW ? 1 : 0;
+        if (view != shown) {
+            button(ButtonPress, (TAB_X[view][0] + TAB_X[view][1]) / 2, 30, Button1, false);
+            shown = view;
+        }
+        double x = c.cx, y = c.cy;
+        if (c.kind == ControlKind::Material) x = (c.x0 + c.x1) / 2, y = (c.y0 + c.y1) / 2;
+        if (c.kind == ControlKind::Marker) x = PLATE_X0 + PD[c.param].def * w, y = PLATE_Y0 + PD[c.paramY].def * h;
+        if (c.kind == ControlKind::Edge)
+            x = c.param == P_LENGTH ? PLATE_X0 + w : PLATE_X0 + w / 2, y = c.param == P_LENGTH ? PLATE_Y0 + h / 2 : PLATE_Y0 + h;
+        const std::string port = std::to_string(paramPort(c.param));
+        const std::string begin = " t" + port + "+", end = " t" + port + "-";
+        auto framed = [&](const std::string& what) {
+            EXPECT_EQ(rec.log.substr(0, begin.size()), begin) << what << ":" << rec.log;
+            EXPECT_NE(rec.log.find(" w" + port + "="), std::string::npos) << what << ":" << rec.log;
+            EXPECT_EQ(rec.log.size() >= end.size() ? rec.log.substr(rec.log.size() - end.size()) : "", end)
+                << what << ":" << rec.log;
+            rec.log.clear();
+        };
+        rec.log.clear();
+        if (c.kind == ControlKind::Knob || c.kind == ControlKind::Switch || c.kind == ControlKind::PlateKnob) {
+            button(ButtonPress, x, y, Button4, true);
+            framed("the wheel");
+        }
+        if (c.kind != ControlKind::Marker && c.kind != ControlKind::Edge) {
+            send(pointer::motion(x, y), PointerMotionMask, false);  // the keys go to the control under the pointer
+            XEvent up{};
+            up.xkey.type = KeyPress;
+            up.xkey.keycode = XKeysymToKeycode(d, XK_Up);
+            up.xkey.same_screen = True;
+            send(up, KeyPressMask, true);
+            framed("a key");
+        }
+        if (c.kind == ControlKind::Material) {
+            button(ButtonPress, x, y, Button1, true);
+            framed("a click");
+        } else if (c.kind != ControlKind::Switch) {
+            button(ButtonPress, x, y, Button1, false);
+            const double dx = c.kind == ControlKind::Marker || c.kind == ControlKind::Edge ? -60 : 0;
+            move(x + dx, y - 60);
+            button(ButtonRelease, x + dx, y - 60, Button1, true);
+            framed("a drag");
+        }
+        if (c.kind == ControlKind::Marker || c.kind == ControlKind::Edge) {
+            portEvent(paramPort(c.param), float(PD[c.param].def));  // back, from the host
+            if (c.paramY >= 0) portEvent(paramPort(c.paramY), float(PD[c.paramY].def));
+            idle->idle(ui);
+            continue;
+        }
+        button(ButtonPress, x, y, Button3, false);  // its own menu, then "Reset to default"
+        button(ButtonPress, x + 20, y + 20, Button1, true);
+        char reset[32];
+        std::snprintf(reset, sizeof reset, "%g", double(float(PD[c.param].def)));
+        EXPECT_NE(rec.log.find(" w" + port + "=" + reset), std::string::npos) << rec.log;
+        framed("its menu");
+    }
 }
