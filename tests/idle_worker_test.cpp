@@ -146,6 +146,21 @@ TEST(Handover, a_set_for_another_rate_is_dropped_and_a_fitting_one_installed) {
     EXPECT_TRUE(l.p.core.figures().damperLit);
 }
 
+// Studio's plates ring for different lengths: a set shorter than the engine's is taken
+// and heard; Tarnel 9 drops it (above).
+TEST(Handover, studio_takes_a_shorter_set) {
+    Live l(48000, STUDIO_EDITION);
+    tarnel::Reverb& e = *l.p.core.engineForTests();
+    const std::vector<float> shortIR(100, 0.5f);
+    hand(l, tarnel::partitionResponse(shortIR.data(), shortIR.data(), 100), 3.0);
+    AudioBlock b(2, 2, 256);
+    b.in32(0)[0] = 0.5f;
+    l.block(b);
+    EXPECT_EQ(worker(l).ready.load(), 0);
+    // Over the silent history before the first sound it is heard at once.
+    EXPECT_EQ(e.sw.heard.decay, 3.0);
+}
+
 TEST(Handover, a_set_arriving_over_silence_is_heard_at_once_fresh_or_parked) {
     Live l;
     tarnel::Reverb& e = *l.p.core.engineForTests();

@@ -217,7 +217,9 @@ void Instance::takeResponse() {
     }
     tarnel::Reverb& e = *engine;
     tarnel::ResponseKey made;
-    if (supply->tryTake(e.sw.pendingSet, made, [&e](const tarnel::IRSet& set) { return e.fits(set); }))
+    const bool shorter = policy.shorterResponses;
+    if (supply->tryTake(e.sw.pendingSet, made,
+                        [&e, shorter](const tarnel::IRSet& set) { return shorter ? e.holds(set) : e.fits(set); }))
         e.markPending(made);
 }
 

@@ -166,8 +166,16 @@ void Reverb::install(IRSetPtr set, double decay, const Plate& plate) {
 }
 
 bool Reverb::fits(const IRSet& set) const {
+    if (!holds(set)) return false;
     for (int t = 0; t < TAIL_TIERS; ++t)
-        if (set.tailCount[t] != tailPartitions(t, irLen) ||
+        if (set.tailCount[t] != tailPartitions(t, irLen)) return false;
+    return true;
+}
+
+bool Reverb::holds(const IRSet& set) const {
+    // Any length up to the engine's: the tiers run the partitions a set has.
+    for (int t = 0; t < TAIL_TIERS; ++t)
+        if (set.tailCount[t] > tailPartitions(t, irLen) ||
             set.tailSpec[t].size() != size_t(set.tailCount[t]) * size_t(2 * TAIL_BLOCK[t]))
             return false;
     return set.directL.size() == size_t(DIRECT_TAPS) && set.directR.size() == size_t(DIRECT_TAPS) &&

@@ -139,3 +139,33 @@ TEST(Switch, a_pending_response_waits_while_a_switch_runs) {
     EXPECT_EQ(e->sw.incoming.decay, 1.5);
     EXPECT_TRUE(e->sw.preparing());
 }
+
+// A response shorter than the engine's length is heard as that response: the engine runs
+// the partitions a set has. One longer than the engine's history does not fit.
+TEST(Switch, a_shorter_response_plays_as_itself_and_a_longer_one_does_not_fit) {
+    const double rate = 8000;  // two tail tiers
+    auto padded = tapEngine(0.0f, rate), shorter = tapEngine(0.0f, rate);
+    const int32_t len = padded->irLen, part = len * 3 / 8;  // 3 s of the engine's 8
+    const std::vector<float> ir = noise(size_t(len), 5, 0.01f);
+    std::vector<float> l(ir), r(ir);
+    for (int32_t k = part; k < len; ++k) l[size_t(k)] = r[size_t(k)] = 0;  // silent after 3 s
+    padded->sw.pendingSet = partitionResponse(l.data(), r.data(), len);
+    padded->markPending({3.0, {}});
+    const IRSetPtr cut = partitionResponse(l.data(), r.data(), part);
+    ASSERT_TRUE(shorter->holds(*cut));
+    EXPECT_FALSE(shorter->fits(*cut)) << "not the engine's own length";
+    shorter->sw.pendingSet = cut;
+    shorter->markPending({3.0, {}});
+    const std::vector<float> longIR(size_t(len + 4 * TAIL_BLOCK[1]), 0.001f);
+    const IRSetPtr longer = partitionResponse(longIR.data(), longIR.data(), int32_t(longIR.size()));
+    EXPECT_FALSE(shorter->holds(*longer));
+
+    const std::vector<float> in = noise(size_t(len + 20000), 9);
+    std::vector<float> aL(256), aR(256), bL(256), bR(256);
+    for (size_t at = 0; at + 256 <= in.size(); at += 256) {
+        padded->process(&in[at], nullptr, aL.data(), aR.data(), 256, WET);
+        shorter->process(&in[at], nullptr, bL.data(), bR.data(), 256, WET);
+        ASSERT_EQ(aL, bL) << "at sample " << at;
+        ASSERT_EQ(aR, bR) << "at sample " << at;
+    }
+}

@@ -46,6 +46,9 @@ public:
     struct Policy {
         Timing timing = Timing::AtBlockStart;
         tarnel::SettleRule::Policy settling = tarnel::SettleRule::Policy::RestartEachChange;
+        // A response shorter than the engine's is heard as itself (an edition whose plates
+        // ring for different lengths); otherwise a response of another length is dropped.
+        bool shorterResponses = false;
     };
     // What the editor and the LV2 output ports show.
     struct Figures {

@@ -112,8 +112,11 @@ public:
     void installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay);
     // Installs a set in both slots: it is heard from the next sample.
     void install(IRSetPtr set, double decay, const Plate& plate = Plate{});
-    // Whether a set fits this engine (made for its rate).
+    // Whether a set fits this engine: made for its rate, exactly its response length.
     bool fits(const IRSet& set) const;
+    // Whether the engine can play a set: no longer than its response length (a shorter set
+    // is heard as itself).
+    bool holds(const IRSet& set) const;
 
     // [audio-thread] One engine sample of the wet path.
     void wetStep(double x, double& outL, double& outR);

@@ -52,7 +52,8 @@ const void* pl_ext(const clap_plugin_t* plugin, const char* id) {
 // Tarnel 9 keeps every event at the block's start.
 Plugin::Plugin(const Edition& e)
     : edition(&e),
-      core({e.sampleAccurate ? tarnel::Instance::Timing::AtTheirSample : tarnel::Instance::Timing::AtBlockStart, e.settling}) {}
+      core({e.sampleAccurate ? tarnel::Instance::Timing::AtTheirSample : tarnel::Instance::Timing::AtBlockStart, e.settling,
+            e.params.designsPlate}) {}
 
 const clap_plugin_t* createInstance(const clap_host_t* host, const Edition& edition) {
     Plugin* p = new (std::nothrow) Plugin(edition);
