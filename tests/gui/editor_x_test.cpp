@@ -719,6 +719,15 @@ TEST_F(StudioXHost, every_control_takes_its_input) {
             button(ButtonPress, x, y, Button1, time += 1000);
             EXPECT_EQ(p.core.value(c.param), c.value) << "a click picks it";
         }
+        if (c.kind == ControlKind::Knob || c.kind == ControlKind::PlateKnob) {  // a double-click: its default
+            button(ButtonPress, x, y, Button4, time += 1000);
+            ASSERT_NE(p.core.value(c.param), def);
+            button(ButtonPress, x, y, Button1, time += 1000);
+            button(ButtonRelease, x, y, Button1, time + 10);
+            button(ButtonPress, x, y, Button1, time += 200);
+            EXPECT_EQ(p.core.value(c.param), def) << "a double-click sets its default";
+            button(ButtonPress, x, y, Button4, time += 1000);  // away again, for its menu
+        }
 
         if (steps) {  // its own menu, then its first entry: "Reset to default"
             button(ButtonPress, x, y, Button3, time += 1000);

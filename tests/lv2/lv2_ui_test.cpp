@@ -374,6 +374,19 @@ TEST_F(StudioUiHost, every_control_writes_its_port) {
             button(ButtonRelease, x + dx, y - 60, Button1, true);
             framed("a drag");
         }
+        if (c.kind == ControlKind::Knob || c.kind == ControlKind::PlateKnob) {  // a double-click: its default
+            const Time t = Time(100000 + 1000 * c.id);
+            send(pointer::button(ButtonPress, x, y, Button1, t), ButtonPressMask, false);
+            send(pointer::button(ButtonRelease, x, y, Button1, t + 10), ButtonReleaseMask, false);
+            rec.log.clear();
+            send(pointer::button(ButtonPress, x, y, Button1, t + 200), ButtonPressMask, true);
+            char def[32];
+            std::snprintf(def, sizeof def, "%g", double(float(PD[c.param].def)));
+            EXPECT_NE(rec.log.find(" w" + port + "=" + def), std::string::npos) << "a double-click: " << rec.log;
+            rec.log.clear();
+            button(ButtonPress, x, y, Button4, true);  // away again, for its menu
+            rec.log.clear();
+        }
         if (c.kind == ControlKind::Marker || c.kind == ControlKind::Edge) {
             portEvent(paramPort(c.param), float(PD[c.param].def));  // back, from the host
             if (c.paramY >= 0) portEvent(paramPort(c.paramY), float(PD[c.paramY].def));
