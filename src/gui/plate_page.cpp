@@ -20,7 +20,6 @@ namespace tarnelgui {
 
 namespace {
 
-constexpr double DOUBLE_CLICK = 0.35;  // seconds of X server time
 const int MATERIAL_RGB[4][3] = {{150, 156, 162}, {196, 200, 204}, {196, 160, 84}, {222, 184, 70}};
 const char* const KNOB_NAMES[3] = {"THICKNESS", "TENSION", "BRIGHTNESS"};
 
