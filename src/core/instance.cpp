@@ -60,9 +60,9 @@ Instance::~Instance() { stop(); }
 
 // --- Main thread
 
-void Instance::lendPool(tarnel::TaskPool* pool) { renderPool = pool; }
+void Instance::lendPool(TaskPool* pool) { renderPool = pool; }
 
-void Instance::useClock(tarnel::SupplyClock& clock) { supplyClock = &clock; }
+void Instance::useClock(SupplyClock& clock) { supplyClock = &clock; }
 
 void Instance::setRate(double rate) { sampleRate = rate; }
 
@@ -81,20 +81,20 @@ void Instance::requestResponse() {
 }
 
 bool Instance::activate(double rate, uint32_t maxFrames) {
-    if (!tarnel::Reverb::usableRate(rate)) return false;  // nothing changed
+    if (!Reverb::usableRate(rate)) return false;  // nothing changed
     stop();
     sampleRate = rate;
     const double decay = heardValue(P_DECAY);
-    const tarnel::Plate now = plate();
+    const Plate now = plate();
     try {
         // Stored before it is filled, so that a failure half-way is freed by stop().
-        engine = std::make_unique<tarnel::Reverb>();
+        engine = std::make_unique<Reverb>();
         // The response from the process's response cache; a missing one is synthesised
         // here, spread over the machine's cores.
-        engine->configureAndSynthesise(rate, decay, tarnel::machineThreads(), now);
+        engine->configureAndSynthesise(rate, decay, machineThreads(), now);
         // The worker reads what the values ask for itself: they are atomics.
-        supply = std::make_unique<tarnel::ResponseSupply>(
-            policy.settling, [this] { return tarnel::ResponseKey{heardValue(P_DECAY), plate()}; }, *supplyClock);
+        supply = std::make_unique<ResponseSupply>(
+            policy.settling, [this] { return ResponseKey{heardValue(P_DECAY), plate()}; }, *supplyClock);
         supply->start(engine->rate, rate, {decay, now});
         currentDecay.exchange(decay);
         settingPlate = now;
@@ -102,7 +102,7 @@ bool Instance::activate(double rate, uint32_t maxFrames) {
         streamPos = cycleOrigin = 0;
         atOrigin = false;
         gridLoud = false;
-        for (std::vector<float>* v : {&inL, &inR, &outL, &outR}) v->assign(size_t(maxFrames) + SCRATCH_MARGIN, 0.0f);
+        sizeScratch(maxFrames);
     } catch (...) {
         stop();
         return false;
@@ -142,7 +142,7 @@ void Instance::plateInputs(double v[ALL_PARAMS]) const {
     v[P_BRIGHTNESS] = values[P_BRIGHTNESS].load();
 }
 
-tarnel::Plate Instance::plate() const {
+Plate Instance::plate() const {
     double v[ALL_PARAMS];
     plateInputs(v);
     return designedPlate(v);
@@ -156,12 +156,15 @@ Instance::Figures Instance::figures() const {
 
 // --- Audio thread: what both timings share
 
-void Instance::fitBlock(uint32_t frames) {
-    if (inL.size() >= size_t(frames) + SCRATCH_MARGIN) return;
+void Instance::sizeScratch(uint32_t frames) {
     for (std::vector<float>* v : {&inL, &inR, &outL, &outR}) v->assign(size_t(frames) + SCRATCH_MARGIN, 0.0f);
 }
 
-tarnel::Setting Instance::snapshot() const {
+void Instance::fitBlock(uint32_t frames) {
+    if (inL.size() < size_t(frames) + SCRATCH_MARGIN) sizeScratch(frames);
+}
+
+Setting Instance::snapshot() const {
     const double predelay = heardValue(P_PREDELAY);
     const double tilt = (heardValue(P_BRIGHTNESS) - values[P_BRIGHTNESS].load()) * TILT_DB_PER_PERCENT;
     return {(heardValue(P_DECAY) - 1.0) / 2.8, heardValue(P_MIX) / 100,   (heardValue(P_OUTPUT) + 24) / 48,
@@ -194,11 +197,11 @@ void Instance::takeReset() {
 // render is the same however fast it runs. The supply's settle rule, counted in samples,
 // says when a moving value is answered; over a silent history nothing waits.
 void Instance::settleOffline() {
-    tarnel::Reverb& e = *engine;
-    const tarnel::ResponseKey wanted{heardValue(P_DECAY), settingPlate};
-    const tarnel::ResponseKey make{tarnel::Reverb::plateDecay(wanted.decay), settingPlate};
-    tarnel::SynthesisControl how;
-    how.threads = tarnel::machineThreads();
+    Reverb& e = *engine;
+    const ResponseKey wanted{heardValue(P_DECAY), settingPlate};
+    const ResponseKey make{Reverb::plateDecay(wanted.decay), settingPlate};
+    SynthesisControl how;
+    how.threads = machineThreads();
     how.pool = renderPool;
     if (supply->settleOffline(streamPos, wanted, make, e.sw.destination(), e.historySilent, how, e.sw.pendingSet))
         e.markPending(make);
@@ -215,17 +218,17 @@ void Instance::takeResponse() {
         settleOffline();
         return;
     }
-    tarnel::Reverb& e = *engine;
-    tarnel::ResponseKey made;
+    Reverb& e = *engine;
+    ResponseKey made;
     const bool shorter = policy.shorterResponses;
     if (supply->tryTake(e.sw.pendingSet, made,
-                        [&e, shorter](const tarnel::IRSet& set) { return shorter ? e.holds(set) : e.fits(set); }))
+                        [&e, shorter](const IRSet& set) { return shorter ? e.holds(set) : e.fits(set); }))
         e.markPending(made);
 }
 
 void Instance::publishDamper() {
     damperMoving.store(engine->busy() || supply->busy() ||
-                       !tarnel::sameResponse({heardValue(P_DECAY), settingPlate}, engine->sw.heard));
+                       !sameResponse({heardValue(P_DECAY), settingPlate}, engine->sw.heard));
 }
 
 // Parks the engine: nothing sounds any more, so it costs nothing until the next sound.
@@ -267,7 +270,7 @@ bool Instance::process(uint32_t n, bool stereoIn, BlockEvents* events) {
 // --- AtBlockStart: decisions at the host's block bounds
 
 bool Instance::runHostBlock(uint32_t n, bool stereoIn) {
-    tarnel::Reverb& e = *engine;
+    Reverb& e = *engine;
     if (paramsChanged.exchange(false)) takeValues();
     if (resetRequest.exchange(false)) takeReset();
     takeResponse();
@@ -303,7 +306,7 @@ bool Instance::runHostBlock(uint32_t n, bool stereoIn) {
 // --- AtTheirSample: decisions on the engine's grid
 
 // Host samples per engine block: the grid the decisions fall on.
-int64_t Instance::grid() const { return int64_t(tarnel::SHORT_BLOCK) * engine->factor; }
+int64_t Instance::grid() const { return int64_t(SHORT_BLOCK) * engine->factor; }
 
 // What is decided at an engine block's end or at a change's sample: the response to take
 // from the worker (offline: to settle now), and the switch to start.
@@ -344,7 +347,7 @@ void Instance::startCycles() {
 // change's sample, never on the host's block bounds: a render depends on the audio and
 // its timed changes alone, whatever the blocks and wherever the host's transport stood.
 void Instance::runPiece(uint32_t offset, uint32_t m, bool stereoIn) {
-    tarnel::Reverb& e = *engine;
+    Reverb& e = *engine;
     bool changed = false;
     if (paramsChanged.exchange(false)) {
         takeValues();

@@ -43,10 +43,9 @@ bool Gui::takes(const Control& c, double px, double py) const {
         case ControlKind::Tab:
         case ControlKind::Material: return px >= c.x0 && px <= c.x1 && py >= c.y0 && py <= c.y1;
         case ControlKind::Marker: {
-            const double k = unitsPerMetre();
-            const double dx = px - (PLATE_X0 + getValue(c.param) * plate.lx * k);
-            const double dy = py - (PLATE_Y0 + getValue(c.paramY) * plate.ly * k);
-            return dx * dx + dy * dy <= c.hitR * c.hitR;
+            double x = 0, y = 0;
+            markerPlace(c, x, y);
+            return (px - x) * (px - x) + (py - y) * (py - y) <= c.hitR * c.hitR;
         }
         case ControlKind::Edge: {
             double x = 0, y = 0;

@@ -103,8 +103,8 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     for (const Control& c : CONTROLS)  // the handles first: a marker lies over them
         if (c.kind == ControlKind::Edge) drawEdge(cr, c);
     for (const Control& c : CONTROLS)
-        if (c.kind == ControlKind::Marker) drawMarker(cr, c, w, h);
-    drawDragFigures(cr, w, h);
+        if (c.kind == ControlKind::Marker) drawMarker(cr, c);
+    drawDragFigures(cr);
     rgb(cr, 225, 225, 220);
     label(cr, "MATERIAL", MAT_X0, MAT_Y0 - 14, 22, 0, true);
     for (const Control& c : CONTROLS) {
@@ -155,9 +155,10 @@ void Gui::drawEdge(cairo_t* cr, const Control& c) const {
 }
 
 // The driver or a pickup where its values put it.
-void Gui::drawMarker(cairo_t* cr, const Control& c, double w, double h) const {
+void Gui::drawMarker(cairo_t* cr, const Control& c) const {
     const MarkerLook& look = MARKER_LOOKS[c.id - MARK_DRIVER];
-    const double x = PLATE_X0 + getValue(c.param) * w, y = PLATE_Y0 + getValue(c.paramY) * h;
+    double x = 0, y = 0;
+    markerPlace(c, x, y);
     rgb(cr, look.r, look.g, look.b);
     cairo_new_path(cr);
     cairo_arc(cr, x, y, c.r, 0, 2 * M_PI);
@@ -247,20 +248,21 @@ void Gui::drawPlateFigures(cairo_t* cr) const {
 
 // What a drag on the plate sets, beside what is dragged: a marker's place as fractions of
 // the plate's length and width, an edge's length in metres.
-void Gui::drawDragFigures(cairo_t* cr, double w, double h) const {
+void Gui::drawDragFigures(cairo_t* cr) const {
+    const Control* c = controlById(dragKnob);
+    if (!c || (c->kind != ControlKind::Marker && c->kind != ControlKind::Edge)) return;
     char buf[64];
     double x = 0, y = 0;
-    if (dragKnob >= MARK_DRIVER && dragKnob <= MARK_RIGHT) {
-        const Control& k = *controlById(dragKnob);
-        tarnel::printC(buf, sizeof buf, "x %.2f \u00b7 y %.2f", getValue(k.param), getValue(k.paramY));
-        x = PLATE_X0 + getValue(k.param) * w + 30;
-        y = PLATE_Y0 + getValue(k.paramY) * h - 26;
-    } else if (dragKnob == HANDLE_LENGTH || dragKnob == HANDLE_WIDTH) {
-        tarnel::printC(buf, sizeof buf, "%.2f m", getValue(dragParam));
-        x = dragKnob == HANDLE_LENGTH ? PLATE_X0 + w + 24 : PLATE_X0 + w / 2 + 24;
-        y = dragKnob == HANDLE_LENGTH ? PLATE_Y0 + h / 2 - 18 : PLATE_Y0 + h + 8;
+    if (c->kind == ControlKind::Marker) {
+        tarnel::printC(buf, sizeof buf, "x %.2f \u00b7 y %.2f", getValue(c->param), getValue(c->paramY));
+        markerPlace(*c, x, y);
+        x += 30;
+        y -= 26;
     } else {
-        return;
+        tarnel::printC(buf, sizeof buf, "%.2f m", getValue(c->param));
+        edgeHandle(*c, x, y);
+        x += 24;
+        y += c->param == P_LENGTH ? -18 : 8;
     }
     paint::font(cr, 20, true);
     cairo_text_extents_t e;
@@ -280,6 +282,12 @@ int Gui::plateHit(double px, double py) const {
     for (const Control& c : CONTROLS)
         if ((c.view == EVERY_VIEW || (c.view == PLATE_VIEW && view == 1)) && takes(c, px, py)) return c.id;
     return -1;
+}
+
+void Gui::markerPlace(const Control& c, double& x, double& y) const {
+    const double k = unitsPerMetre();
+    x = PLATE_X0 + getValue(c.param) * plate.lx * k;
+    y = PLATE_Y0 + getValue(c.paramY) * plate.ly * k;
 }
 
 void Gui::edgeHandle(const Control& c, double& x, double& y) const {

@@ -78,8 +78,8 @@ ParamChange change(const std::string& option, double seconds, const std::string&
     const double v = std::strtod(text, &end);
     if (end != text && *end == '\0' && std::isfinite(v)) {
         c.value = v;
-    } else if (PD[c.id].valueNames && valueByName(c.id, text) >= 0) {
-        c.value = valueByName(c.id, text);
+    } else if (const int named = PD[c.id].valueNames ? valueByName(c.id, text) : -1; named >= 0) {
+        c.value = named;
     } else {
         c.value = NAN;
         c.text = text;

@@ -45,7 +45,7 @@ public:
     };
     struct Policy {
         Timing timing = Timing::AtBlockStart;
-        tarnel::SettleRule::Policy settling = tarnel::SettleRule::Policy::RestartEachChange;
+        SettleRule::Policy settling = SettleRule::Policy::RestartEachChange;
         // A response shorter than the engine's is heard as itself (an edition whose plates
         // ring for different lengths); otherwise a response of another length is dropped.
         bool shorterResponses = false;
@@ -78,9 +78,9 @@ public:
     void requestResponse();
     // Threads the host lends to the syntheses a render makes inside the process call
     // (null: our own). Lent before activation.
-    void lendPool(tarnel::TaskPool* pool);
+    void lendPool(TaskPool* pool);
     // The clock the worker settles by (tests bring their own). Before activation.
-    void useClock(tarnel::SupplyClock& clock);
+    void useClock(SupplyClock& clock);
     // The rate a host announced before activating (LV2 gives it at instantiation).
     void setRate(double sampleRate);
 
@@ -102,7 +102,7 @@ public:
     // The value as the engine follows it: the parameter with its modulation, in range.
     double heardValue(int id) const;
     // The plate the parameter values describe now.
-    tarnel::Plate plate() const;
+    Plate plate() const;
     bool isActive() const { return active.load(); }
     double rate() const { return sampleRate; }
     Figures figures() const;
@@ -130,7 +130,7 @@ public:
 
     // --- [tests and benchmarks] What they look at inside.
     Reverb* engineForTests() const { return engine.get(); }
-    tarnel::ResponseSupply* supplyForTests() const { return supply.get(); }
+    ResponseSupply* supplyForTests() const { return supply.get(); }
     int64_t quietSamplesForTests() const { return quietSamples; }
     bool valuesPendingForTests() const { return paramsChanged.load(); }
 
@@ -143,8 +143,10 @@ private:
     // at its events' samples.
     void runPiece(uint32_t offset, uint32_t m, bool stereoIn);
     void blockTook(double seconds, uint32_t n);
+    // The four scratch buffers for blocks of up to `frames`, silent (allocates).
+    void sizeScratch(uint32_t frames);
 
-    tarnel::Setting snapshot() const;
+    Setting snapshot() const;
     void plateInputs(double v[ALL_PARAMS]) const;
     void takeValues();
     void takeReset();
@@ -162,14 +164,14 @@ private:
     // [main-thread] The host's rate from activation on.
     double sampleRate = 48000;
     // [main-thread] The clock the worker settles by.
-    tarnel::SupplyClock* supplyClock = &tarnel::SupplyClock::wall();
+    SupplyClock* supplyClock = &SupplyClock::wall();
     // [main-thread] Threads the host lends to a render's syntheses (null: our own).
-    tarnel::TaskPool* renderPool = nullptr;
+    TaskPool* renderPool = nullptr;
     // [main-thread] Made at activation, dropped at deactivation: the engine (run by the
     // audio thread in between) and where its new responses come from (the decay worker,
     // and offline settling).
-    std::unique_ptr<tarnel::Reverb> engine;
-    std::unique_ptr<tarnel::ResponseSupply> supply;
+    std::unique_ptr<Reverb> engine;
+    std::unique_ptr<ResponseSupply> supply;
 
     // --- What crosses threads: atomics, each written as its comment says.
     // [any thread] Every parameter either edition has; Tarnel 9's plate values stay at
@@ -197,8 +199,8 @@ private:
     std::vector<float> outL, outR;  // scratch: the engine's output
     int64_t quietSamples = 0;       // quiet samples in a row, towards parking
     // The snapshot before the first block: the defaults, the decay's 2 s rounded as 0.357.
-    tarnel::Setting setting{0.357, 0.3, 0.5, 0, 0};
-    tarnel::Plate settingPlate;  // the plate the values described at the last snapshot
+    Setting setting{0.357, 0.3, 0.5, 0, 0};
+    Plate settingPlate;  // the plate the values described at the last snapshot
     // The decay and the plate's values settingPlate was designed from (NaN: none yet); a
     // snapshot designs the plate again only when they moved.
     double designedFrom[ALL_PARAMS];

@@ -26,7 +26,7 @@ bool cm_populate(const clap_plugin_t* plugin, const clap_context_menu_target_t* 
 }  // namespace
 
 bool performValueAction(Plugin& p, clap_id id, int action) {
-    if (id >= uint32_t(p.edition->params.count) || action < 1 || action > VALUE_ACTION_COUNT) return false;
+    if (id >= uint32_t(p.edition->params.count)) return false;
     // As the editor's own menu does it: a value stored at once, reported to the host in a
     // gesture; a copy only keeps the value.
     return p.editorModel.menuAction(int(id), action);

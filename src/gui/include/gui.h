@@ -130,14 +130,14 @@ private:
     void drawKnob(cairo_t* cr, const Control& c) const;
     void drawPlate(cairo_t* cr, double w, double h) const;
     void drawEdge(cairo_t* cr, const Control& c) const;
-    void drawMarker(cairo_t* cr, const Control& c, double w, double h) const;
+    void drawMarker(cairo_t* cr, const Control& c) const;
     void drawMaterial(cairo_t* cr, const Control& c) const;
     void drawPlateKnob(cairo_t* cr, const Control& c) const;
     void drawPlateFigures(cairo_t* cr) const;
     int plateHit(double px, double py) const;
     // Panel units per metre of the plate view now (zoomed to fit, or for an edge's drag).
     double unitsPerMetre() const;
-    void drawDragFigures(cairo_t* cr, double w, double h) const;
+    void drawDragFigures(cairo_t* cr) const;
     bool platePress(const XButtonEvent& ev, double px, double py, int hit);
     bool plateMotion(const XMotionEvent& ev, double px, double py);
     void drawGraph(cairo_t* cr);
@@ -160,6 +160,8 @@ private:
     int hitTest(double px, double py) const;
     // Whether a control takes the pointer at (px, py), panel units.
     bool takes(const Control& c, double px, double py) const;
+    // Where a marker sits on the plate drawn now.
+    void markerPlace(const Control& c, double& x, double& y) const;
     // Where an edge's handle sits on the plate drawn now.
     void edgeHandle(const Control& c, double& x, double& y) const;
     bool knobPress(const Control& c, const XButtonEvent& ev);
