@@ -85,8 +85,8 @@ int main() {
         plugin->activate(plugin, 48000, 1, 256);
         const double cold = since(t0);
         const double rss = residentMB();
-        const size_t kept = tarnel::sharedModes(plate)->size();
-        const double total = tarnel::modeThinning(plate).estimated;
+        const size_t kept = tarnel::sharedModes(plate, 24000)->size();
+        const double total = tarnel::modeBudget(plate, 24000).estimated;
 
         // Steady load on this plate.
         AudioBlock b(2, 2, 256);

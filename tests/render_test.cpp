@@ -292,7 +292,7 @@ TEST_F(RenderFixture, tarnel9_through_plugin_sounds_the_same_and_warns_about_dec
 }
 
 // Studio's plate by short names: --set and --at take numbers or a step's name, --plate
-// prints the seventeen fields, --info lists the names; mistakes say what is wrong.
+// prints the plate's fields, --info lists the names; mistakes say what is wrong.
 TEST_F(RenderFixture, plate_parameters_by_their_short_names) {
     const std::string plate = path("plate.txt");
     const std::string cmd = std::string(TARNEL_RENDER) + " --set material=gold --set thickness=0.02 --set length=0.9" +
@@ -308,11 +308,12 @@ TEST_F(RenderFixture, plate_parameters_by_their_short_names) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"lx", "ly", "thickness", "youngs", "poisson", "density", "tension",
                                                "thermoDelta", "thermoDiff", "exciterX", "exciterY", "leftX", "leftY",
-                                               "rightX", "rightY", "fmax", "hfLoss"}));
+                                               "rightX", "rightY", "fmax", "hfLoss", "material"}));
     EXPECT_EQ(fields["lx"], "0.90000000000000002");
     EXPECT_EQ(fields["thickness"], "2.0000000000000002e-05");
     EXPECT_EQ(fields["density"], "19300");
-    EXPECT_NEAR(std::stod(fields["tension"]), 500, 1e-9);  // gold foil 20 um: a quarter of its yield stress
+    EXPECT_NEAR(std::stod(fields["tension"]), 150, 1e-9);  // gold foil 20 um: a quarter of its yield stress
+    EXPECT_EQ(fields["material"], "3");
     EXPECT_EQ(fields["ly"], "1");
 
     // A value name as a command line writes it, and the names --help lists.

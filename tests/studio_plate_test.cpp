@@ -48,12 +48,13 @@ TEST(PlateDesign, the_defaults_are_the_classic_plate_and_each_value_sets_its_fie
     EXPECT_EQ(p.leftY, 0.1);
     EXPECT_NEAR(p.hfLoss, 11.8 * 11.8 / 60, 1e-12);  // brighter: less loss
     EXPECT_NEAR(hfLossFor(0), 60, 1e-12);
-    // Gold foil stretched harder than it takes is held at a quarter of its yield stress.
+    // Gold foil stretched harder than it takes is held at a quarter of its yield stress
+    // (annealed gold's, 30 MPa).
     v = defaults();
     v[P_MATERIAL] = 3;
     v[P_THICKNESS] = 0.02;
     v[P_TENSION] = 5000;
-    EXPECT_NEAR(designedPlate(v.data()).tension, 0.25 * 100e6 * 0.00002, 1e-9);
+    EXPECT_NEAR(designedPlate(v.data()).tension, 0.25 * 30e6 * 0.00002, 1e-9);
 }
 
 TEST_F(StudioPlate, the_plate_parameters_follow_the_five) {

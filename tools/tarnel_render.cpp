@@ -86,7 +86,7 @@ void applySettings(PluginHost& host, RenderOptions& o) {
     }
 }
 
-// The plate's seventeen fields for the plug-in's values now (a plug-in without plate
+// The plate's fields for the plug-in's values now (a plug-in without plate
 // parameters has the classic plate), one per line with 17 significant digits.
 void printPlate(PluginHost& host) {
     double values[ALL_PARAMS];

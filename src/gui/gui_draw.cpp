@@ -61,7 +61,7 @@ double plotY(double t) { return 260 - std::log(t / 0.1) * 230 / 5.29831736654803
 }  // namespace
 
 double Gui::rt60(double decay, double f) const {
-    return tarnel::loss::LN_1E6 / tarnel::loss::rate(plate, tarnel::loss::damperFor(plate, decay), f);
+    return tarnel::loss::LN_1E6 / tarnel::loss::rateAt(plate, tarnel::loss::damperFor(plate, decay), f);
 }
 
 std::string Gui::plateLine() const {

@@ -66,17 +66,20 @@ double round2(double v) { return std::round(v * 100) / 100; }
 }  // namespace
 
 std::string Gui::plateFacts() const {
-    const tarnel::ModeThinning thin = tarnel::modeThinning(plate);
-    // Three figures: the count is the asymptotic one, good to a mode or two in thousands.
-    const double shown = threeFigures(thin.estimated);
+    const tarnel::ModeBudget budget = tarnel::modeBudget(plate);
+    // Three figures: the counts are asymptotic ones, good to a mode or two in thousands.
+    const double shown = threeFigures(budget.estimated), made = threeFigures(budget.kept);
     char buf[200];
     // The lowest mode to three figures: a slack foil's lies below 1 Hz.
     const double lowest = tarnel::lowestMode(plate);
     char low[32];
     tarnel::printC(low, sizeof low, lowest >= 100 ? "%.0f" : lowest >= 10 ? "%.1f" : "%.3g", lowest);
-    if (thin.share < 1)
-        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES, %.0f OF THEM MADE \u00b7 LOWEST %s Hz", shown,
-                       tarnel::MODE_BUDGET, low);
+    if (budget.capScale < 1)
+        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES, %.0f MADE (CAPPED: OVERLAP %.1f, NOT %.0f) \u00b7 LOWEST %s Hz",
+                       shown, made, tarnel::OVERLAP_KEPT * budget.capScale, tarnel::OVERLAP_KEPT, low);
+    else if (budget.thinned)
+        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES, %.0f MADE (OVERLAP %.0f) \u00b7 LOWEST %s Hz", shown, made,
+                       tarnel::OVERLAP_KEPT, low);
     else
         tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES \u00b7 LOWEST %s Hz", shown, low);
     return buf;

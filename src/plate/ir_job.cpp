@@ -27,7 +27,7 @@ void IRJob::setup(double sampleRate, bool packedOutput) {
         std::thread& t;
         ~Joined() { t.join(); }  // also when an allocation below throws
     } joined{tables};
-    std::vector<Mode>(*sharedModes(plate)).swap(modes);
+    std::vector<Mode>(*sharedModes(plate, rate / 2)).swap(modes);
     headLen = int32_t(std::lround(0.12 * rate));
     spectrum.assign(size_t(fftSize), cfloat(0, 0));
     grid.build(fftSize);
@@ -70,7 +70,7 @@ bool IRJob::work(long budget) {
 void IRJob::headMode(int32_t i) {
     const Mode& mode = modes[size_t(i)];
     const double f = mode.freq;
-    const double r = std::exp(-0.5 * loss::rate(plate, damper, f) / rate);
+    const double r = std::exp(-0.5 * loss::rate(plate, damper, f, mode.lossRatio) / rate);
     const double omega = 2 * M_PI * f;
     if (modes.size() <= SPARSE_MODES) {
         // Few modes: each weighs in the response, and float's rounding in one would show
@@ -111,7 +111,7 @@ bool IRJob::spectrumMode(int32_t i, kernels::SpectrumMode& m, bool full) const {
     const double binHz = rate / n;
     const Mode& mode = modes[size_t(i)];
     const double f = mode.freq;
-    const double sigma = 0.5 * loss::rate(plate, damper, f);
+    const double sigma = 0.5 * loss::rate(plate, damper, f, mode.lossRatio);
     const double g = f / binHz;
     const double w = std::max(63.66197723675813, 30 * sigma / (2 * M_PI)) / binHz;
     // The band in double first: at very low rates g and w exceed the int32 range.

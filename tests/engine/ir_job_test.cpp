@@ -104,5 +104,5 @@ TEST(IRJob, damper_term_makes_the_500Hz_decay_the_setting) {
     EXPECT_NEAR(loss::damperFor(p, 3.8), 0.2102532789724095, 1e-12);
     EXPECT_EQ(loss::damperFor(p, 100.0), 0.0);
     for (double decay : {1.0, 2.0, 3.8})
-        EXPECT_NEAR(loss::LN_1E6 / loss::rate(p, loss::damperFor(p, decay), 500), decay, 1e-9);
+        EXPECT_NEAR(loss::LN_1E6 / loss::rateAt(p, loss::damperFor(p, decay), 500), decay, 1e-9);
 }

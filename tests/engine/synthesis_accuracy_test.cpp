@@ -90,7 +90,7 @@ std::unique_ptr<IRJob> synthesisedTheLongWay(double rate, double decay, const Pl
     std::fill(job->headL.begin(), job->headL.end(), 0.0);
     std::fill(job->headR.begin(), job->headR.end(), 0.0);
     for (const Mode& mode : job->modes) {
-        const double r = std::exp(-0.5 * loss::rate(job->plate, job->damper, mode.freq) / rate);
+        const double r = std::exp(-0.5 * loss::rate(job->plate, job->damper, mode.freq, mode.lossRatio) / rate);
         const double c = std::cos(2 * M_PI * mode.freq / rate);
         double y1 = 0, y0 = 1;  // y[k-1], y[k]
         for (int32_t k = 0; k < job->headLen; ++k) {

@@ -49,6 +49,7 @@ inline BandDecays bandDecays(double seconds) {
 }  // namespace tarnel::loss
 
 #include "plate.h"
+#include "plate_physics.h"
 
 namespace tarnel::loss {
 
@@ -62,16 +63,27 @@ inline double thermo(const Plate& p, double omega2) {
     return p.thermoDelta * omega2 * c / (2 * (c * c / (h * h) + omega2 * (h * h)));
 }
 
-// The energy decay rate X(f) of a mode at f Hz with the given damper term (1/s).
-inline double rate(const Plate& p, double damper, double f) {
+// The classic plate's thermoelastic loss, the term a plate's physics scales.
+inline double classicThermo(double omega2) { return thermo(Plate{}, omega2); }
+
+// The energy decay rate X(f) of a mode at f Hz with the given damper term (1/s), whose
+// plate loses `ratio` times the classic plate's physical loss at f (1 on the classic plate;
+// physics::lossRatio).
+inline double rate(const Plate& p, double damper, double f, double ratio) {
     const double x = f / 10000;
     const double w = 2 * M_PI * f;
-    return p.hfLoss * (x * x) + damper * (f > 0 ? std::sqrt(f / 500) : 0.0) + thermo(p, w * w);
+    return p.hfLoss * (x * x) + damper * (f > 0 ? std::sqrt(f / 500) : 0.0) + classicThermo(w * w) * ratio;
+}
+
+// The same for the plate's own mode at f, for curves over frequency.
+inline double rateAt(const Plate& p, double damper, double f) {
+    return rate(p, damper, f, physics::lossRatioAt(p, f));
 }
 
 // The damper term that makes the decay time at 500 Hz equal `decay` seconds.
 inline double damperFor(const Plate& p, double decay) {
-    return std::max(0.0, LN_1E6 / decay - thermo(p, OMEGA2_500) - p.hfLoss * 0.05 * 0.05);
+    return std::max(0.0, LN_1E6 / decay - classicThermo(OMEGA2_500) * physics::lossRatioAt(p, 500) -
+                             p.hfLoss * 0.05 * 0.05);
 }
 
 // What a decay setting gives on a plate, at 500 Hz, 125 Hz and 4 kHz (seconds). Where the
@@ -82,8 +94,8 @@ struct PlateDecays {
 };
 inline PlateDecays plateDecays(const Plate& p, double seconds) {
     const double d = damperFor(p, seconds);
-    const double t500 = d > 0 || !(seconds > 0) ? seconds : LN_1E6 / rate(p, 0, 500);
-    return {t500, LN_1E6 / rate(p, d, 125), LN_1E6 / rate(p, d, 4000)};
+    const double t500 = d > 0 || !(seconds > 0) ? seconds : LN_1E6 / rateAt(p, 0, 500);
+    return {t500, LN_1E6 / rateAt(p, d, 125), LN_1E6 / rateAt(p, d, 4000)};
 }
 
 }  // namespace tarnel::loss
