@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -217,8 +218,12 @@ TEST_F(RenderFixture, timed_changes_render_the_same_on_a_loaded_machine) {
     EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.begin() + long(change), c.samples.begin()));
     EXPECT_FALSE(std::equal(a.samples.begin() + long(change), a.samples.end(), c.samples.begin() + long(change)));
     // Other block sizes, and the changes sent inside the blocks: the same file.
-    ASSERT_EQ(run("-o " + path("d.wav") + changes + " --block 333 --events-in-block").code, 0);
-    ASSERT_EQ(run("-o " + path("e.wav") + changes + " --block 1024").code, 0);
+    const std::pair<const char*, const char*> blocks[] = {{" --block 333 --events-in-block", "d.wav"},
+                                                           {" --block 1024", "e.wav"}};
+    for (auto [how, file] : blocks) {
+        const Outcome r = run("-o " + path(file) + changes + how);
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
     EXPECT_EQ(readFile(path("d.wav")).samples, a.samples);
     EXPECT_EQ(readFile(path("e.wav")).samples, a.samples);
 }
@@ -336,4 +341,80 @@ TEST_F(RenderFixture, plate_parameters_by_their_short_names) {
         EXPECT_NE(r.err.find(b.says), std::string::npos) << b.args << ": " << r.err;
     }
     EXPECT_TRUE(leftovers({"plate.txt"}).empty());
+}
+
+namespace {
+
+// A CSV table: the `# key = value` lines and the rows by column name.
+struct ModeTable {
+    std::map<std::string, double> keys;
+    std::vector<std::string> columns;
+    std::vector<std::vector<double>> rows;
+    double at(size_t row, const std::string& column) const {
+        return rows[row][size_t(std::find(columns.begin(), columns.end(), column) - columns.begin())];
+    }
+};
+
+ModeTable readModeTable(const std::string& file) {
+    ModeTable t;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("# ", 0) == 0) {
+            const size_t eq = line.find(" = ");
+            t.keys[line.substr(2, eq - 2)] = std::stod(line.substr(eq + 3));
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::stringstream s(line);
+        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+        if (t.columns.empty()) {
+            t.columns = cells;
+            continue;
+        }
+        std::vector<double> row;
+        for (const std::string& c : cells) row.push_back(std::stod(c));
+        t.rows.push_back(row);
+    }
+    return t;
+}
+
+}  // namespace
+
+// --modes writes the plate's modes with every loss: the classic plate's all kept at its
+// measured loss, a large foil's thinned, its losses adding up to each row's total.
+TEST_F(RenderFixture, the_mode_table_lists_every_mode_with_its_losses) {
+    ASSERT_EQ(run("--decay 2 --modes " + path("classic.csv")).code, 0);
+    const ModeTable classic = readModeTable(path("classic.csv"));
+    for (const char* key : {"youngs_modulus", "poisson_ratio", "density", "conductivity", "specific_heat", "expansion",
+                            "temperature", "length", "width", "thickness", "tension"})
+        EXPECT_EQ(classic.keys.count(key), 1u) << key;
+    EXPECT_EQ(classic.keys.at("thickness"), 0.0005);
+    for (const char* column : {"m", "n", "frequency_hz", "thermoelastic", "radiation", "air", "suspension", "scale",
+                               "damper", "hf", "total", "driver", "left", "right", "weight"})
+        EXPECT_NE(std::find(classic.columns.begin(), classic.columns.end(), column), classic.columns.end()) << column;
+    ASSERT_EQ(classic.rows.size(), 23362u);
+    for (size_t i = 0; i < classic.rows.size(); i += 97) {
+        const double physical = classic.at(i, "thermoelastic") + classic.at(i, "radiation") + classic.at(i, "air") +
+                                classic.at(i, "suspension");
+        const double sum = classic.at(i, "scale") * physical + classic.at(i, "damper") + classic.at(i, "hf");
+        ASSERT_NEAR(sum / classic.at(i, "total"), 1, 1e-6) << i;
+        ASSERT_EQ(classic.at(i, "weight"), 1);
+    }
+    // At 500 Hz the classic plate decays in 2 s: 60 dB of amplitude at ln(1000) / 2 per second.
+    double nearest = 1e9, total = 0;
+    for (size_t i = 0; i < classic.rows.size(); ++i)
+        if (std::abs(classic.at(i, "frequency_hz") - 500) < nearest) {
+            nearest = std::abs(classic.at(i, "frequency_hz") - 500);
+            total = classic.at(i, "total");
+        }
+    EXPECT_NEAR(total, std::log(1000.0) / 2, 0.01);
+
+    ASSERT_EQ(run("--set material=gold-foil --set thickness=0.05 --set length=2.5 --set width=1.5 --modes " +
+                  path("foil.csv")).code, 0);
+    const ModeTable foil = readModeTable(path("foil.csv"));
+    size_t kept = 0;
+    for (size_t i = 0; i < foil.rows.size(); ++i) kept += foil.at(i, "weight") > 0;
+    EXPECT_GT(foil.rows.size(), 3 * kept);
+    EXPECT_NEAR(double(kept), foil.keys.at("modes_kept"), 0.05 * foil.keys.at("modes_kept"));
 }

@@ -8,12 +8,14 @@
 
 #include "render/audio_file.h"
 #include "render/default_input.h"
+#include "render/mode_table.h"
 #include "render/options.h"
 #include "render/plugin_host.h"
 #include "render/plugin_path.h"
 #include "render/render.h"
 #include "render/snapshot.h"
 #include "plate_design.h"
+#include "reverb.h"
 
 namespace {
 
@@ -86,16 +88,21 @@ void applySettings(PluginHost& host, RenderOptions& o) {
     }
 }
 
-// The plate's fields for the plug-in's values now (a plug-in without plate
-// parameters has the classic plate), one per line with 17 significant digits.
-void printPlate(PluginHost& host) {
+// The plate the plug-in's values now give (a plug-in without plate parameters has the
+// classic plate).
+tarnel::Plate settingsPlate(PluginHost& host) {
     double values[ALL_PARAMS];
     for (int id = 0; id < ALL_PARAMS; ++id) {
         values[id] = PD[id].def;
         double v = 0;
         if (host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS)->get_value(host.plugin(), clap_id(id), &v)) values[id] = v;
     }
-    const tarnel::Plate plate = designedPlate(values);
+    return designedPlate(values);
+}
+
+// The plate's fields, one per line with 17 significant digits.
+void printPlate(PluginHost& host) {
+    const tarnel::Plate plate = settingsPlate(host);
     for (int f = 0; f < tarnel::PLATE_FIELD_COUNT; ++f)
         std::printf("%s %.17g\n", tarnel::PLATE_FIELD_NAMES[f], plate.*tarnel::PLATE_FIELDS[f]);
 }
@@ -117,6 +124,11 @@ int run(int argc, char** argv) {
     applySettings(host, o);
     if (o.plate) {
         printPlate(host);
+        return 0;
+    }
+    if (!o.modes.empty()) {
+        writeModeTable(o.modes, settingsPlate(host), host.param(0), tarnel::Reverb::engineRate(o.rate));
+        std::printf("mode table: %s\n", o.modes.c_str());
         return 0;
     }
     const bool progress = isatty(2);

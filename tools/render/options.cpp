@@ -37,6 +37,8 @@ const char USAGE[] =
     "                   beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap, /usr/lib/clap)\n"
     "  --info           print the plug-in's descriptor and parameters with their short names\n"
     "  --plate          print the plate the settings give, one field per line\n"
+    "  --modes FILE     write the plate's modes as CSV (frequency, each loss, couplings, the\n"
+    "                   budget's weight) for these settings at the engine rate of --rate\n"
     "  -o FILE          the output file (same as OUTPUT)\n";
 
 namespace {
@@ -132,6 +134,8 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
             o.sets.push_back(change("--set", 0, value()));
         } else if (a == "--plate") {
             o.plate = true;
+        } else if (a == "--modes") {
+            o.modes = value();
         } else if (a == "--view") {
             const std::string v = value();
             if (v != "reverb" && v != "plate") throw UsageError("--view: reverb or plate, not '" + v + "'");

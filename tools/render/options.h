@@ -39,6 +39,7 @@ struct RenderOptions {
     bool floatWav = false;
     bool info = false;
     bool plate = false;  // print the plate the settings give instead of rendering
+    std::string modes;   // write the plate's mode table here instead of rendering
     bool help = false;
 };
 
