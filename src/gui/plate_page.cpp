@@ -67,21 +67,27 @@ double round2(double v) { return std::round(v * 100) / 100; }
 
 std::string Gui::plateFacts() const {
     const tarnel::ModeBudget budget = tarnel::modeBudget(plate);
-    // Three figures: the counts are asymptotic ones, good to a mode or two in thousands.
-    const double shown = threeFigures(budget.estimated), made = threeFigures(budget.kept);
+    // Three figures: the count is the asymptotic one, good to a mode or two in thousands.
+    const double shown = threeFigures(budget.estimated);
     char buf[200];
     // The lowest mode to three figures: a slack foil's lies below 1 Hz.
     const double lowest = tarnel::lowestMode(plate);
     char low[32];
     tarnel::printC(low, sizeof low, lowest >= 100 ? "%.0f" : lowest >= 10 ? "%.1f" : "%.3g", lowest);
+    tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES \u00b7 LOWEST %s Hz", shown, low);
+    return buf;
+}
+
+std::string Gui::plateBudgetLine() const {
+    const tarnel::ModeBudget budget = tarnel::modeBudget(plate);
+    if (!budget.thinned) return "";
+    char buf[200];
+    const double made = threeFigures(budget.kept);
     if (budget.capScale < 1)
-        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES, %.0f MADE (CAPPED: OVERLAP %.1f, NOT %.0f) \u00b7 LOWEST %s Hz",
-                       shown, made, tarnel::OVERLAP_KEPT * budget.capScale, tarnel::OVERLAP_KEPT, low);
-    else if (budget.thinned)
-        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES, %.0f MADE (OVERLAP %.0f) \u00b7 LOWEST %s Hz", shown, made,
-                       tarnel::OVERLAP_KEPT, low);
+        tarnel::printC(buf, sizeof buf, "%.0f MADE, OVERLAPPING %.1f-FOLD (CAPPED; ELSE %.0f)", made,
+                       tarnel::OVERLAP_KEPT * budget.capScale, tarnel::OVERLAP_KEPT);
     else
-        tarnel::printC(buf, sizeof buf, "ABOUT %.0f MODES \u00b7 LOWEST %s Hz", shown, low);
+        tarnel::printC(buf, sizeof buf, "%.0f MADE, OVERLAPPING %.0f-FOLD", made, tarnel::OVERLAP_KEPT);
     return buf;
 }
 
@@ -230,20 +236,21 @@ void Gui::drawPlateFigures(cairo_t* cr) const {
     rgb(cr, 225, 225, 220);
     char buf[200];
     label(cr, plateFacts().c_str(), 1290, 560, 21, 0);
+    label(cr, plateBudgetLine().c_str(), 1290, 595, 21, 0);
     const tarnel::loss::PlateDecays d = tarnel::loss::plateDecays(plate, getValue(P_DECAY));
     tarnel::printC(buf, sizeof buf, "DECAY %.2f s AT 125 Hz \u00b7 %.2f s AT 500 Hz \u00b7 %.2f s AT 4 kHz", d.t125,
                    d.t500, d.t4k);
-    label(cr, buf, 1290, 600, 21, 0);
+    label(cr, buf, 1290, 630, 21, 0);
     if (d.t500 < getValue(P_DECAY) - tarnel::loss::SAME_DECAY) {
         rgb(cr, 208, 154, 16);
-        label(cr, "THE PLATE'S OWN LOSSES ALLOW NO LONGER DECAY", 1290, 640, 19, 0);
+        label(cr, "THE PLATE'S OWN LOSSES ALLOW NO LONGER DECAY", 1290, 665, 19, 0);
     }
     if (damperMoving) {
         rgb(cr, 255, 138, 58);
         cairo_new_path(cr);
-        cairo_arc(cr, 1300, 700, 8, 0, 2 * M_PI);
+        cairo_arc(cr, 1300, 712, 8, 0, 2 * M_PI);
         cairo_fill(cr);
-        label(cr, "MAKING THE NEW PLATE'S RESPONSE", 1320, 708, 21, 0, true);
+        label(cr, "MAKING THE NEW PLATE'S RESPONSE", 1320, 720, 21, 0, true);
     }
     rgb(cr, 150, 150, 150);
     label(cr, "DRAG D (DRIVER), L AND R (PICKUPS) AND THE EDGES \u00b7 WHEEL OR DRAG THE KNOBS", 70, 840, 18, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "loss.h"
@@ -230,9 +231,19 @@ std::vector<Mode> modes(const Plate& p, double limitHz) {
             out[i].right = float(out[i].right * weight[bands[i]]);
         }
     }
-    if (!physics::classicPhysics(p))
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i].lossRatio = float(physics::lossRatio(p, wavenumbers[i], 2 * M_PI * double(out[i].freq)));
+    if (!physics::classicPhysics(p)) {
+        // Each mode's losses by the formulas (about a quarter of a microsecond): tens of
+        // thousands of modes on a few threads.
+        auto ratios = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                out[i].lossRatio = float(physics::lossRatio(p, wavenumbers[i], 2 * M_PI * double(out[i].freq)));
+        };
+        const size_t threads = out.size() < 8192 ? 1 : std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> helpers;
+        for (size_t t = 1; t < threads; ++t) helpers.emplace_back(ratios, out.size() * t / threads, out.size() * (t + 1) / threads);
+        ratios(0, out.size() / threads);
+        for (std::thread& h : helpers) h.join();
+    }
     std::sort(out.begin(), out.end(), [](const Mode& a, const Mode& b) { return a.freq < b.freq; });
     return out;
 }

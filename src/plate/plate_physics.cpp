@@ -117,8 +117,10 @@ double omegaAt(const Plate& p, double k) {
 double wavenumberAt(const Plate& p, double omega) {
     const Stiffness s = stiffness(p);
     // The loading factor changes slowly with k: a few steps of k = k_vacuum(w / factor(k)).
+    const AirLoad air = AirLoad::of(p);
     double k = vacuumWavenumber(s, omega);
-    for (int i = 0; i < 6; ++i) k = vacuumWavenumber(s, omega / airLoading(p, k));
+    if (air.none) return k;
+    for (int i = 0; i < 6; ++i) k = vacuumWavenumber(s, omega / air.factor(k));
     return k;
 }
 

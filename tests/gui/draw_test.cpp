@@ -332,6 +332,30 @@ TEST_F(Frame, the_plate_view_fits_every_plate_in_its_area) {
     }
 }
 
+// How many modes the response is made of, where it keeps fewer than all: nothing for the
+// classic plate, the overlap where modes overlap, and the cap where it binds; the line
+// ends inside the frame.
+TEST_F(Frame, the_plate_view_says_where_the_budget_thins_the_modes) {
+    g.platePage = true;
+    g.view = 1;
+    EXPECT_EQ(g.plateBudgetLine(), "");
+    g.plate = tarnel::withMaterial(tarnel::Plate{}, 3);
+    g.plate.thickness = 0.00002;
+    g.plate.lx = 0.6;
+    g.plate.ly = 0.4;
+    g.plate.tension = 150;
+    EXPECT_EQ(g.plateBudgetLine().find("MADE, OVERLAPPING 3-FOLD"), 6u) << g.plateBudgetLine();
+    g.plate.thickness = 0.000015;
+    g.plate.lx = 3;
+    g.plate.ly = 2;
+    g.plate.tension = 0;
+    EXPECT_EQ(g.plateBudgetLine().rfind("60000 MADE, OVERLAPPING 2.", 0), 0u) << g.plateBudgetLine();
+    EXPECT_NE(g.plateBudgetLine().find("(CAPPED; ELSE 3)"), std::string::npos);
+    draw();
+    for (int y = 570; y < 600; ++y)
+        for (int x = 1992; x < 2000; ++x) ASSERT_EQ(at(x, y), 0x191b1fu) << x << ", " << y;
+}
+
 // The host's modulation as a second arc from the value to the modulated value, and its
 // indication as a ring in its colour; neither drawn without them.
 TEST_F(Frame, modulation_arc_and_indication_ring_on_a_knob) {

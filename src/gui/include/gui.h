@@ -110,9 +110,10 @@ struct Gui {
     // RT60 at f Hz for a decay of `decay` seconds at 500 Hz.
     double rt60(double decay, double f) const;
 
-    // What the plate view shows of the plate: its mode count and the one it is made of,
-    // and its lowest mode.
+    // What the plate view shows of the plate: its mode count and its lowest mode.
     std::string plateFacts() const;
+    // How many of them its response is made of, where it keeps fewer than all; else empty.
+    std::string plateBudgetLine() const;
 
     // The parameter a control sets (a hit test's answer), -1 for none.
     static int paramOfControl(int control);
