@@ -9,7 +9,7 @@ namespace {
 
 const double SMALL_ALUMINIUM[DESIGN_VALUES] = {1, 0.6, 0.4, 1.5, 300, 0.37, 0.41, 0.21, 0.7, 0.79, 0.33, 85};
 const double BIG_STEEL[DESIGN_VALUES] = {0, 3.0, 2.0, 0.5, 700, 0.52, 0.53, 0.3, 0.62, 0.74, 0.38, 20};
-const double GOLD_FOIL[DESIGN_VALUES] = {3, 0.6, 0.4, 0.02, 300, 0.48, 0.55, 0.27, 0.64, 0.71, 0.36, 70};
+const double GOLD_FOIL[DESIGN_VALUES] = {3, 0.6, 0.4, 0.02, 150, 0.48, 0.55, 0.27, 0.64, 0.71, 0.36, 70};
 const double TIGHT_BRASS[DESIGN_VALUES] = {2, 1.0, 0.7, 1.0, 4000, 0.52, 0.53, 0.3, 0.62, 0.74, 0.38, 60};
 const double STEEL_RIBBON[DESIGN_VALUES] = {0, 3.0, 0.25, 0.3, 400, 0.11, 0.5, 0.47, 0.3, 0.86, 0.7, 55};
 const double HEAVY_SLAB[DESIGN_VALUES] = {0, 1.2, 0.8, 2.0, 0, 0.52, 0.53, 0.3, 0.62, 0.74, 0.38, 40};
@@ -41,7 +41,7 @@ const FactoryPreset PRESETS[PRESET_COUNT] = {
     // left pickup x, y, right pickup x, y, brightness (%).
     {"Designed: Small Bright Aluminium", "small-bright-aluminium", 2.0, 1, 10.0,
      "a small aluminium plate 1.5 mm thick: few, widely spaced modes and a glassy top; the metal's own heat "
-     "flow holds it near two seconds",
+     "flow holds it below two and a half seconds",
      SMALL_ALUMINIUM},
     {"Designed: Big Dark Steel Sheet", "big-dark-steel-sheet", 3.5, 0, 20.0,
      "a steel sheet of 3 m by 2 m, dulled at the top: a huge, dense, dark wash for pads and slow mixes",
