@@ -234,6 +234,8 @@ void declareAll() {
     FIELD(clap_plugin_gui_t, hide);
     STRUCT(clap_plugin_timer_support_t);
     FIELD(clap_plugin_timer_support_t, on_timer);
+    STRUCT(clap_host_tail_t);
+    FIELD(clap_host_tail_t, changed);
     STRUCT(clap_host_timer_support_t);
     FIELD(clap_host_timer_support_t, register_timer);
     FIELD(clap_host_timer_support_t, unregister_timer);

@@ -35,6 +35,7 @@ void fillPartition(cfloat* bins, const Source& ir, int32_t len, int32_t first, i
 template <class Source>
 std::shared_ptr<IRSet> partitionWhole(const Source& ir, int32_t len, int threads, TaskPool* pool) {
     auto set = std::make_shared<IRSet>();
+    set->len = len;
     set->directL.assign(DIRECT_TAPS, 0.0f);
     set->directR.assign(DIRECT_TAPS, 0.0f);
     for (int32_t k = 0; k < std::min(len, DIRECT_TAPS); ++k) {

@@ -8,6 +8,7 @@
 #include "parallel.h"
 #include "plate_design.h"
 #include "response_cache.h"
+#include "response_rules.h"
 
 namespace {
 
@@ -31,15 +32,11 @@ float peak(const float* a, const float* b, uint32_t n) {
     return m;
 }
 
-// The decay a plate really has at 500 Hz for a decay setting: the setting itself unless
-// the plate's own losses make it shorter.
-double heard(const tarnel::Plate& plate, double decay) { return tarnel::loss::plateDecays(plate, decay).t500; }
-
 // The decay heard now: while a new response fades in, the way between the two decays.
 double shownDecayOf(const tarnel::Reverb& e) {
-    const double active = heard(e.sw.heard.plate, e.sw.heard.decay);
+    const double active = tarnel::response::heardDecay(e.sw.heard.plate, e.sw.heard.decay);
     if (!e.sw.fading()) return active;
-    return active + (double(e.sw.fadePos) / double(e.sw.fadeLen)) * (heard(e.sw.incoming.plate, e.sw.incoming.decay) - active);
+    return active + (double(e.sw.fadePos) / double(e.sw.fadeLen)) * (tarnel::response::heardDecay(e.sw.incoming.plate, e.sw.incoming.decay) - active);
 }
 
 }  // namespace
@@ -84,19 +81,21 @@ bool Instance::activate(double rate, uint32_t maxFrames) {
     if (!Reverb::usableRate(rate)) return false;  // nothing changed
     stop();
     sampleRate = rate;
-    const double decay = heardValue(P_DECAY);
     const Plate now = plate();
+    const double decay = wantedResponse(now).decay;
     try {
         // Stored before it is filled, so that a failure half-way is freed by stop().
         engine = std::make_unique<Reverb>();
         // The response from the process's response cache; a missing one is synthesised
         // here, spread over the machine's cores.
-        engine->configureAndSynthesise(rate, decay, machineThreads(), now);
+        engine->configureAndSynthesise(rate, decay, machineThreads(), now,
+                                       policy.shorterResponses ? response::MAX_SECONDS : response::CLASSIC_SECONDS);
         // The worker reads what the values ask for itself: they are atomics.
         supply = std::make_unique<ResponseSupply>(
-            policy.settling, [this] { return ResponseKey{heardValue(P_DECAY), plate()}; }, *supplyClock);
+            policy.settling, [this] { return wantedResponse(plate()); }, *supplyClock);
         supply->start(engine->rate, rate, {decay, now});
         currentDecay.exchange(decay);
+        tailSeconds.exchange(engine->responseSeconds());
         settingPlate = now;
         std::fill(designedFrom, designedFrom + ALL_PARAMS, NAN);
         streamPos = cycleOrigin = 0;
@@ -142,6 +141,8 @@ void Instance::plateInputs(double v[ALL_PARAMS]) const {
     v[P_BRIGHTNESS] = values[P_BRIGHTNESS].load();
 }
 
+ResponseKey Instance::wantedResponse(const Plate& p) const { return {response::heardDecay(p, heardValue(P_DECAY)), p}; }
+
 Plate Instance::plate() const {
     double v[ALL_PARAMS];
     plateInputs(v);
@@ -150,7 +151,7 @@ Plate Instance::plate() const {
 
 Instance::Figures Instance::figures() const {
     const bool on = active.load();
-    return {cpuLoad.load(), idle.load(), on ? currentDecay.load() : heard(plate(), heardValue(P_DECAY)),
+    return {cpuLoad.load(), idle.load(), on ? currentDecay.load() : wantedResponse(plate()).decay,
             on && damperMoving.load()};
 }
 
@@ -198,7 +199,7 @@ void Instance::takeReset() {
 // says when a moving value is answered; over a silent history nothing waits.
 void Instance::settleOffline() {
     Reverb& e = *engine;
-    const ResponseKey wanted{heardValue(P_DECAY), settingPlate};
+    const ResponseKey wanted = wantedResponse(settingPlate);
     const ResponseKey make{Reverb::plateDecay(wanted.decay), settingPlate};
     SynthesisControl how;
     how.threads = machineThreads();
@@ -228,7 +229,7 @@ void Instance::takeResponse() {
 
 void Instance::publishDamper() {
     damperMoving.store(engine->busy() || supply->busy() ||
-                       !sameResponse({heardValue(P_DECAY), settingPlate}, engine->sw.heard));
+                       !sameResponse(wantedResponse(settingPlate), engine->sw.heard));
 }
 
 // Parks the engine: nothing sounds any more, so it costs nothing until the next sound.
@@ -245,6 +246,16 @@ void Instance::blockTook(double seconds, uint32_t n) {
 // --- The run loop
 
 bool Instance::process(uint32_t n, bool stereoIn, BlockEvents* events) {
+    const bool played = runBlock(n, stereoIn, events);
+    const double tail = engine->responseSeconds();
+    if (tail != tailSeconds.load()) {
+        tailSeconds.store(tail);
+        tailMoved.store(true);
+    }
+    return played;
+}
+
+bool Instance::runBlock(uint32_t n, bool stereoIn, BlockEvents* events) {
     const uint32_t count = events ? events->count() : 0;
     if (policy.timing == Timing::AtBlockStart) {
         for (uint32_t i = 0; i < count; ++i) events->apply(i);

@@ -64,7 +64,7 @@ double Reverb::engineRate(double hostRate) {
     return m == 1 ? hostRate : m == 16 ? hostRate * 0.0625 : hostRate / m;
 }
 
-void Reverb::configure(double sampleRate) {
+void Reverb::configure(double sampleRate, double seconds) {
     mixNow = gainNow = -1;
     hostRate = sampleRate;
     tiltGain = tiltNow = 1;
@@ -90,7 +90,7 @@ void Reverb::configure(double sampleRate) {
     std::fill(upL, upL + 16, 0.0);
     std::fill(upR, upR + 16, 0.0);
 
-    irLen = responseLength(rate);
+    irLen = responseLength(rate, seconds);
     const int32_t len = irLen;
 
     shortFft.build(SHORT_FFT);
@@ -129,12 +129,12 @@ void Reverb::synthesiseFirst(double decay, int threads, const Plate& plate) {
     install(ResponseCache::shared().get(rate, plate, g, {threads}), g, plate);
 }
 
-void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate) {
+void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate, double seconds) {
     const double g = plateDecay(decay);
     std::exception_ptr failed;
     std::thread buffers([&] {
         try {
-            configure(sampleRate);
+            configure(sampleRate, seconds);
         } catch (...) {
             failed = std::current_exception();
         }
@@ -170,6 +170,13 @@ bool Reverb::fits(const IRSet& set) const {
     for (int t = 0; t < TAIL_TIERS; ++t)
         if (set.tailCount[t] != tailPartitions(t, irLen)) return false;
     return true;
+}
+
+double Reverb::responseSeconds() const {
+    int32_t len = 0;
+    for (int s = 0; s < 2; ++s)
+        if (sw.sets[s] && sw.isPrepared(s)) len = std::max(len, sw.sets[s]->len);
+    return len / rate;
 }
 
 bool Reverb::holds(const IRSet& set) const {

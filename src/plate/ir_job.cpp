@@ -6,14 +6,16 @@
 #include <thread>
 
 #include "loss.h"
+#include "response_rules.h"
 #include "synth_kernels.h"
 
 namespace tarnel {
 
-void IRJob::setup(double sampleRate, bool packedOutput) {
+void IRJob::setup(double sampleRate, bool packedOutput, double length) {
     rate = sampleRate;
     packed = packedOutput;
-    irLen = int32_t(std::lround(8 * rate));
+    seconds = length;
+    irLen = int32_t(std::lround(seconds * rate));
     const int32_t t = int32_t(1.07 * irLen);
     fftSize = 1;
     if (t > 1) {
@@ -41,9 +43,10 @@ void IRJob::setup(double sampleRate, bool packedOutput) {
     state = Idle;
 }
 
-void IRJob::start(double seconds) {
-    decay = seconds;
-    damper = loss::damperFor(plate, seconds);
+void IRJob::start(double decaySeconds) {
+    decay = decaySeconds;
+    damper = loss::damperFor(plate, decay);
+    loudness = response::loudnessFactor(plate, modes, damper, decay, rate, seconds);
     state = Head;
     index = 0;
     pos = 0;
@@ -194,7 +197,8 @@ bool IRJob::runStages(long& budget) {
 
 void IRJob::runFinish(long& budget) {
     const int32_t len = irLen, z = headLen;
-    const int32_t n1 = int32_t(std::lround(0.1 * rate)), n7 = int32_t(std::lround(7 * rate));
+    // The fade over the last eighth (7 s of the classic plate's 8).
+    const int32_t n1 = int32_t(std::lround(0.1 * rate)), n7 = int32_t(std::lround(seconds * 7 / 8 * rate));
     const float inv = 1.0f / float(fftSize);
     double energy = 0;
     for (int32_t j = 0; j < len; ++j) {
@@ -226,7 +230,7 @@ void IRJob::runFinish(long& budget) {
         energy += 0.5 * (vL * vL + vR * vR);
     }
     if (energy < 1e-30) energy = 1e-30;
-    gain = std::sqrt(std::sqrt(0.5 * decay) / energy);
+    gain = std::sqrt(std::sqrt(0.5 * decay) / energy * loudness);
     const float g = float(gain);
     if (packed) {
         for (int32_t j = 0; j < len; ++j)

@@ -41,14 +41,16 @@ struct IRJob {
     // stiff plates: a few hundred modes); the classic plate's 23 362 in float groups.
     static constexpr size_t SPARSE_MODES = 4096;
     Plate plate;
+    double seconds = 8;   // the response's length (setup)
+    double loudness = 1;  // the factor on its energy normalisation (start; response_rules.h)
     double gain = 1.0;
 
-    // Prepares the job for `rate` Hz; leaves it idle.
-    void setup(double sampleRate, bool packedOutput = false);
+    // Prepares the job for `rate` Hz and a response of `length` seconds; leaves it idle.
+    void setup(double sampleRate, bool packedOutput = false, double length = 8);
 
-    // Starts a run for `seconds` at 500 Hz: sets the decay, its damper term and clears
-    // the accumulators.
-    void start(double seconds);
+    // Starts a run for a decay of `decaySeconds` at 500 Hz: sets the decay, its damper term
+    // and the loudness factor, and clears the accumulators.
+    void start(double decaySeconds);
 
     // Advances by about `budget` units (a started unit is always finished); true when done.
     bool work(long budget);

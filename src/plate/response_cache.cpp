@@ -1,13 +1,15 @@
 #include "response_cache.h"
 
 #include <cmath>
+#include <vector>
 
 #include "ir_job.h"
 #include "partitioner.h"
+#include "response_rules.h"
 
 namespace tarnel {
 
-int32_t responseLength(double rate) { return int32_t(std::lround(8 * rate)); }
+int32_t responseLength(double rate, double seconds) { return int32_t(std::lround(seconds * rate)); }
 
 ResponseCache& ResponseCache::shared() {
     static ResponseCache cache;
@@ -35,7 +37,7 @@ IRSetPtr ResponseCache::get(double rate, const Plate& plate, double decay, const
     {
         IRJob job;
         job.plate = plate;
-        job.setup(rate, true);  // the response stays packed in the job's spectrum
+        job.setup(rate, true, response::length(plate, decay).seconds);  // the response stays packed in the job's spectrum
         job.start(decay);
         if (how.threads > 1) {
             job.workParallel(how.threads, how.stop, how.pool);
@@ -47,12 +49,15 @@ IRSetPtr ResponseCache::get(double rate, const Plate& plate, double decay, const
         set = partitionResponse(job.spectrum.data(), job.irLen, how.threads, how.pool);
     }
     ++syntheses_;
-    IRSetPtr evicted;  // released after the lock, like an unneeded `set`
+    std::vector<IRSetPtr> evicted;  // released after the lock, like an unneeded `set`
     std::lock_guard<std::mutex> lock(mutex_);
     if (IRSetPtr first = find(rate, plate, decay)) return first;
     entries_.push_front({rate, plate, decay, set});
-    if (entries_.size() > CAPACITY) {
-        evicted = std::move(entries_.back().set);
+    size_t bytes = 0;
+    for (const Entry& e : entries_) bytes += e.set->bytes();
+    while (entries_.size() > 1 && (entries_.size() > CAPACITY || bytes > MAX_BYTES)) {
+        bytes -= entries_.back().set->bytes();
+        evicted.push_back(std::move(entries_.back().set));
         entries_.pop_back();
     }
     return set;
@@ -62,6 +67,13 @@ void ResponseCache::clear() {
     std::list<Entry> gone;
     std::lock_guard<std::mutex> lock(mutex_);
     gone.swap(entries_);
+}
+
+size_t ResponseCache::bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t b = 0;
+    for (const Entry& e : entries_) b += e.set->bytes();
+    return b;
 }
 
 size_t ResponseCache::size() {

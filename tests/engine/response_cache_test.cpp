@@ -9,17 +9,18 @@
 #include "materials.h"
 #include "partitioner.h"
 #include "response_cache.h"
+#include "response_rules.h"
 
 using namespace tarnel;
 
 namespace {
 
 // The response as the plug-in made it before there was a cache: one budgeted job run in
-// slices, its two channels cut on one thread.
+// slices (as long as the plate rings), its two channels cut on one thread.
 IRSet freshSet(double rate, double decay, const Plate& plate = Plate{}) {
     IRJob job;
     job.plate = plate;
-    job.setup(rate);
+    job.setup(rate, false, response::length(plate, decay).seconds);
     job.start(decay);
     while (!job.work(1048576)) {
     }

@@ -36,6 +36,8 @@ bool unregisterTimer(const clap_host_t* h, clap_id id) {
 }
 const clap_host_timer_support_t HOST_TIMERS = {registerTimer, unregisterTimer};
 
+const clap_host_tail_t HOST_TAIL = {[](const clap_host_t* h) { ++fake(h).tailChanges; }};
+
 void presetError(const clap_host_t* h, uint32_t, const char*, const char* key, int32_t, const char* msg) {
     fake(h).presetErrors.push_back(std::string(key ? key : "") + ": " + (msg ? msg : ""));
 }
@@ -86,6 +88,7 @@ const void* hostExtension(const clap_host_t* h, const char* id) {
     if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0) return &HOST_PRESET_LOAD;
     if (f.offerParams && std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &HOST_PARAMS;
     if (f.offerTimers && std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &HOST_TIMERS;
+    if (std::strcmp(id, CLAP_EXT_TAIL) == 0) return &HOST_TAIL;
     return nullptr;
 }
 
@@ -101,7 +104,7 @@ FakeHost::FakeHost() {
     host.get_extension = hostExtension;
     host.request_restart = [](const clap_host_t*) {};
     host.request_process = [](const clap_host_t*) {};
-    host.request_callback = [](const clap_host_t*) {};
+    host.request_callback = [](const clap_host_t* h) { ++fake(h).callbackRequests; };
 }
 
 Library::Library(const std::string& path) {

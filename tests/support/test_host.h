@@ -51,6 +51,9 @@ struct FakeHost {
         int32_t x, y;
     };
     std::vector<Popup> popups;
+    // request_callback calls, and the tail extension's changed calls.
+    std::atomic<int> callbackRequests{0};
+    int tailChanges = 0;
 };
 
 // The two built libraries: Tarnel 9 and Tarnel 9 Studio.

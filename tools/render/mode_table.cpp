@@ -9,6 +9,7 @@
 #include "loss.h"
 #include "materials.h"
 #include "plate_physics.h"
+#include "response_rules.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ void writeModeTable(const std::string& path, const tarnel::Plate& plate, double 
     const tarnel::Material& mat = tarnel::MATERIALS[m >= 0 && m < tarnel::MATERIAL_COUNT ? m : tarnel::STEEL];
     const double limit = engineRate / 2;
     const tarnel::ModeWeights weights = tarnel::modeWeights(plate, limit);
-    const double damper = tarnel::loss::damperFor(plate, decay);
+    const double heard = tarnel::response::heardDecay(plate, decay);
+    const tarnel::response::Length length = tarnel::response::length(plate, heard);
+    const double damper = tarnel::loss::damperFor(plate, heard);
     struct Key {
         const char* name;
         double value;
@@ -48,7 +51,8 @@ void writeModeTable(const std::string& path, const tarnel::Plate& plate, double 
         {"material", plate.material},              {"air_density", tarnel::physics::AIR_DENSITY},
         {"sound_speed", tarnel::physics::SOUND_SPEED}, {"air_viscosity", tarnel::physics::AIR_VISCOSITY},
         {"edge_absorption", tarnel::physics::EDGE_ABSORPTION},
-        {"decay", decay},                          {"damper", damper},
+        {"decay", decay},                          {"decay_heard", heard},
+        {"response_seconds", length.seconds},      {"damper", damper},
         {"hf_loss", plate.hfLoss},                 {"engine_rate", engineRate},
         {"modes_estimated", weights.budget.estimated}, {"modes_kept", weights.budget.kept},
         {"overlap_scale", weights.budget.capScale},

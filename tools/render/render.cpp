@@ -69,9 +69,10 @@ Audio render(PluginHost& host, const Audio& input, int block, bool progress, con
                      host.descriptor()->name);
     if (!p->activate(p, input.rate, 1, uint32_t(block)))
         throw std::runtime_error("the plug-in cannot run at " + std::to_string(long(input.rate)) + " Hz");
+    // The input and the tail after it; a plate that rings longer, heard later, lengthens it.
     auto tail = host.ext<clap_plugin_tail_t>(CLAP_EXT_TAIL);
     const long inFrames = input.frames();
-    const long total = inFrames + (tail ? long(tail->get(p)) : 0);
+    long total = inFrames + (tail ? long(tail->get(p)) : 0);
     p->start_processing(p);
 
     Audio out;
@@ -118,6 +119,10 @@ Audio render(PluginHost& host, const Audio& input, int block, bool progress, con
         proc.frames_count = uint32_t(n);
         p->process(p, &proc);
         proc.steady_time += n;
+        if (tail) {
+            total = std::max(total, inFrames + long(tail->get(p)));
+            if (out.samples.size() < size_t(total) * 2) out.samples.resize(size_t(total) * 2, 0.0f);
+        }
         for (long i = 0; i < n; ++i) {
             out.samples[size_t(2 * (pos + i))] = outL[size_t(i)];
             out.samples[size_t(2 * (pos + i) + 1)] = outR[size_t(i)];

@@ -37,6 +37,13 @@ struct IRSet {
     // Tier t: tailCount[t] spectra of 2 * TAIL_BLOCK[t] bins, one per partition.
     BigVec<cfloat> tailSpec[TAIL_TIERS];
     int32_t tailCount[TAIL_TIERS] = {};
+    int32_t len = 0;  // the response's samples
+    // The bytes its spectra and taps take.
+    size_t bytes() const {
+        size_t b = (directL.size() + directR.size()) * sizeof(float) + shortSpec.size() * sizeof(cfloat);
+        for (const BigVec<cfloat>& t : tailSpec) b += t.size() * sizeof(cfloat);
+        return b;
+    }
 };
 
 // A finished set, shared read-only by every engine that plays it (and by the cache).

@@ -103,9 +103,18 @@ public:
     double heardValue(int id) const;
     // The plate the parameter values describe now.
     Plate plate() const;
+    // The response the values ask for on a plate: the decay the plate really gives at the
+    // decay setting (a setting past what the plate's own losses allow asks for the same
+    // response as any other past it).
+    ResponseKey wantedResponse(const Plate& p) const;
     bool isActive() const { return active.load(); }
     double rate() const { return sampleRate; }
     Figures figures() const;
+    // The length (s) of the response heard now (and of one coming in, the longer of the
+    // two): the plug-in's tail past the pre-delay. 8 before the first activation.
+    double responseSeconds() const { return tailSeconds.load(); }
+    // Whether that length changed since the last call.
+    bool takeTailMove() { return tailMoved.exchange(false); }
     // The decay the editor's needle starts from.
     double shownDecay() const { return currentDecay.load(); }
 
@@ -137,6 +146,8 @@ public:
 private:
     static constexpr uint32_t SCRATCH_MARGIN = 16;
 
+    // The block by the edition's timing (process() then publishes the response's length).
+    bool runBlock(uint32_t n, bool stereoIn, BlockEvents* events);
     // AtBlockStart: the block whole, its decisions at its start and end.
     bool runHostBlock(uint32_t n, bool stereoIn);
     // AtTheirSample: m frames of the scratch from `offset`, one piece of a host block cut
@@ -193,6 +204,10 @@ private:
     std::atomic<bool> idle{false};
     std::atomic<double> currentDecay{2.0};
     std::atomic<bool> damperMoving{false};
+    // [audio-thread] written, [any thread] read: the length (s) of the response heard and
+    // of the one coming in, the longer; and whether it changed since the adapter last asked.
+    std::atomic<double> tailSeconds{8.0};
+    std::atomic<bool> tailMoved{false};
 
     // --- The audio thread's own.
     std::vector<float> inL, inR;    // scratch: the block's input

@@ -94,8 +94,9 @@ public:
     bool historySilent = true;
 
     // Construction at activation, on the main thread.
-    // Rates, filter, every buffer and table, for a host rate; no IR yet.
-    void configure(double sampleRate);
+    // Rates, filter, every buffer and table, for a host rate and responses of up to
+    // `seconds`; no IR yet.
+    void configure(double sampleRate, double seconds = 8);
     // The plate decay (seconds) a decay parameter value gives: held within 1 .. 3.8, 2.4
     // for a value that is not a number.
     static double plateDecay(double decay);
@@ -107,7 +108,8 @@ public:
     void synthesiseFirst(double decay, int threads = 1, const Plate& plate = Plate{});
     // configure() and synthesiseFirst() in one: the engine's buffers are made (and first
     // touched) on a thread of their own while the response is found or synthesised.
-    void configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate = Plate{});
+    void configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate = Plate{},
+                                double seconds = 8);
     // Partitions a given IR (irLen samples) and installs it in both sets.
     void installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay);
     // Installs a set in both slots: it is heard from the next sample.
@@ -117,6 +119,8 @@ public:
     // Whether the engine can play a set: no longer than its response length (a shorter set
     // is heard as itself).
     bool holds(const IRSet& set) const;
+    // [audio-thread] The length (s) of the longest set heard or coming in.
+    double responseSeconds() const;
 
     // [audio-thread] One engine sample of the wet path.
     void wetStep(double x, double& outL, double& outR);

@@ -37,6 +37,9 @@ struct Edition {
     // How a moving decay or plate is settled before its new response is made.
     tarnel::SettleRule::Policy settling;
     tarnelgui::SizingPolicy editorSizing;
+    // The tail is the response heard (its plates ring for different lengths), and the host
+    // is told when it changes; otherwise the fixed 8-second response's.
+    bool tailFollowsResponse;
 };
 
 extern const Edition CLASSIC_EDITION;  // Tarnel9.clap

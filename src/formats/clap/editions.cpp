@@ -64,12 +64,12 @@ const Edition CLASSIC_EDITION = {
     &CLASSIC_DESC, CLASSIC_PARAMS, EXTENSIONS, CLASSIC_EXTENSIONS,
     /*presetDiscovery*/ false, /*decayTextAsShown*/ false, /*textRefusesNaN*/ false, /*textToValueInRange*/ false,
     /*dashesBeforeActivation*/ false, /*sampleAccurate*/ false, /*finerEditorInput*/ false,
-    tarnel::SettleRule::Policy::RestartEachChange, tarnelgui::FIXED_SIZE,
+    tarnel::SettleRule::Policy::RestartEachChange, tarnelgui::FIXED_SIZE, /*tailFollowsResponse*/ false,
 };
 
 const Edition STUDIO_EDITION = {
     &STUDIO_DESC, STUDIO_PARAMS, EXTENSIONS, STUDIO_EXTENSIONS,
     /*presetDiscovery*/ true, /*decayTextAsShown*/ true, /*textRefusesNaN*/ true, /*textToValueInRange*/ true,
     /*dashesBeforeActivation*/ true, /*sampleAccurate*/ true, /*finerEditorInput*/ true,
-    tarnel::SettleRule::Policy::Bounded, tarnelgui::FOLLOWS_HOST,
+    tarnel::SettleRule::Policy::Bounded, tarnelgui::FOLLOWS_HOST, /*tailFollowsResponse*/ true,
 };

@@ -15,8 +15,13 @@ namespace {
 // [main-thread]
 bool pl_init(const clap_plugin_t*) { return true; }
 
-// [main-thread]
-void pl_main(const clap_plugin_t*) {}
+// [main-thread] Asked for by the audio thread: a new tail to report.
+void pl_main(const clap_plugin_t* plugin) {
+    Plugin& p = rec(plugin);
+    if (!p.tailChanged.exchange(false) || !p.host->get_extension) return;
+    auto* tail = static_cast<const clap_host_tail_t*>(p.host->get_extension(p.host, CLAP_EXT_TAIL));
+    if (tail && tail->changed) tail->changed(p.host);
+}
 
 // [main-thread]
 void pl_destroy(const clap_plugin_t* plugin) {

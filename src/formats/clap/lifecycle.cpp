@@ -42,10 +42,12 @@ namespace {
 // [main-thread]
 uint32_t g_latency(const clap_plugin_t*) { return 0; }
 
-// [main-thread & audio-thread] The full 8-second response plus the pre-delay and a margin.
+// [main-thread & audio-thread] The response plus the pre-delay and a margin: the full
+// 8-second response, or (Studio) the one heard now.
 uint32_t g_tail(const clap_plugin_t* plugin) {
     const Plugin& p = rec(plugin);
-    return uint32_t(std::lround((p.core.value(P_PREDELAY) * 0.001 + 8.0 + 0.1) * p.core.rate()));
+    const double response = p.edition->tailFollowsResponse ? p.core.responseSeconds() : 8.0;
+    return uint32_t(std::lround((p.core.value(P_PREDELAY) * 0.001 + response + 0.1) * p.core.rate()));
 }
 
 }  // namespace

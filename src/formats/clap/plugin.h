@@ -58,6 +58,8 @@ struct Plugin {
     std::atomic<uint32_t> outChannels{2};
     clap_plugin_t plugin{};
     const clap_host_t* host = nullptr;
+    // [audio-thread] set, [main-thread] cleared: the tail changed and the host is to hear of it.
+    std::atomic<bool> tailChanged{false};
     const Edition* edition = &CLASSIC_EDITION;
     tarnel::Instance core;  // values, engine, supply, parking and figures, as the edition runs them
     tarnelgui::Gui* gui = nullptr;  // owned; freed by the editor teardown

@@ -124,7 +124,13 @@ clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t
     }
     const bool stereoIn = readInput(process->audio_inputs[0], n, p.core.input(0), p.core.input(1));
     ClapEvents events(p, process->in_events);
-    if (!p.core.process(n, stereoIn, &events)) {
+    const bool played = p.core.process(n, stereoIn, &events);
+    // A response of another length: the host hears of the new tail on its main thread.
+    if (p.edition->tailFollowsResponse && p.core.takeTailMove()) {
+        p.tailChanged.store(true);
+        if (p.host->request_callback) p.host->request_callback(p.host);
+    }
+    if (!played) {
         zeroOut(process);
         return CLAP_PROCESS_CONTINUE;
     }

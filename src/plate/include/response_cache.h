@@ -3,7 +3,8 @@
 // The process's cache of partitioned plate responses. Synthesising a response takes a
 // good part of a second and its partitioned set is megabytes; every instance, every
 // activation and every decay worker that asks for the same (engine rate, plate, decay)
-// shares one set. A few recent sets are kept; the least recently used goes first.
+// shares one set. A few recent sets are kept, 256 MB of them at most; the least recently
+// used goes first.
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -15,8 +16,8 @@
 
 namespace tarnel {
 
-// The response's length in samples at an engine rate (8 seconds).
-int32_t responseLength(double rate);
+// A response's length in samples at an engine rate (the classic plate's 8 seconds).
+int32_t responseLength(double rate, double seconds = 8);
 
 // How a missing response is made.
 struct SynthesisControl {
@@ -29,6 +30,10 @@ struct SynthesisControl {
 class ResponseCache {
 public:
     static constexpr size_t CAPACITY = 6;
+    // The most its sets may take together (the newest is kept whatever its size).
+    static constexpr size_t MAX_BYTES = size_t(256) << 20;
+    // The bytes the sets it holds take.
+    size_t bytes();
 
     // The one cache of the process.
     static ResponseCache& shared();

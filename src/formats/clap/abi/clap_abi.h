@@ -375,6 +375,10 @@ typedef struct clap_plugin_timer_support {
     void (*on_timer)(const clap_plugin_t* plugin, clap_id timer_id);
 } clap_plugin_timer_support_t;
 
+typedef struct clap_host_tail {
+    void (*changed)(const clap_host_t* host);
+} clap_host_tail_t;
+
 typedef struct clap_host_timer_support {
     bool (*register_timer)(const clap_host_t* host, uint32_t period_ms, clap_id* timer_id);
     bool (*unregister_timer)(const clap_host_t* host, clap_id timer_id);
