@@ -1,7 +1,10 @@
 // What instances cost the host's main thread and memory, measured in a fresh process:
 // the first activation (nothing cached; also the median of fifteen fresh processes), a
 // second instance with the same rate and decay, sixteen instances activated one after
-// another, and the resident memory each adds.
+// another, and the resident memory each adds. Tarnel 9 by default; with an argument,
+// Studio at its classic plate (`studio`), at the longest-ringing design the ranges allow
+// (`longest`: gold 0.5 mm, a 20-second response) or at the largest (`largest`: gold foil
+// 3 m x 2 m x 15 um).
 #include <unistd.h>
 
 #include <chrono>
@@ -28,10 +31,24 @@ double residentMB() {
     return resident * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+struct Setup {
+    const char* name;
+    bool studio;
+    std::vector<std::pair<clap_id, double>> values;
+};
+const Setup SETUPS[] = {
+    {"classic", false, {}},
+    {"studio", true, {}},
+    {"longest", true, {{P_MATERIAL, 3}}},
+    {"largest", true, {{P_MATERIAL, 3}, {P_LENGTH, 3}, {P_WIDTH, 2}, {P_THICKNESS, 0.015}, {P_TENSION, 0}}},
+};
+const Setup* setup = &SETUPS[0];
+
 const clap_plugin_t* newInstance(FakeHost& host, double decay) {
-    const clap_plugin_t* plugin = createInstance(&host.host);
+    const clap_plugin_t* plugin = createInstance(&host.host, setup->studio ? STUDIO_EDITION : CLASSIC_EDITION);
     InputEvents ev;
     ev.value(P_DECAY, decay);
+    for (auto [id, v] : setup->values) ev.value(id, v);
     EXT_PARAMS.flush(plugin, &ev.list, nullptr);
     return plugin;
 }
@@ -41,7 +58,7 @@ const clap_plugin_t* newInstance(FakeHost& host, double decay) {
 std::vector<double> coldInFreshProcesses(const char* self, int runs) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-        const std::string command = std::string("'") + self + "' --cold-once";
+        const std::string command = std::string("'") + self + "' " + setup->name + " --cold-once";
         FILE* child = popen(command.c_str(), "r");
         double v = 0;
         if (child && std::fscanf(child, "%lf", &v) == 1) ms.push_back(v);
@@ -54,7 +71,9 @@ std::vector<double> coldInFreshProcesses(const char* self, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--cold-once") {
+    for (const Setup& s : SETUPS)
+        if (argc > 1 && std::string(argv[1]) == s.name) setup = &s;
+    if (argc > 2 && std::string(argv[2]) == "--cold-once") {
         FakeHost host;
         const auto t0 = Clock::now();
         const clap_plugin_t* plugin = newInstance(host, 1.0);
@@ -95,7 +114,7 @@ int main(int argc, char** argv) {
     live[0]->activate(live[0], 48000, 1, 512);
     const double again = msSince(t0);
 
-    std::printf("activation at 48 kHz, decay 1.0 s, %ld threads\n", sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("activation at 48 kHz, decay 1.0 s, %ld threads (%s)\n", sysconf(_SC_NPROCESSORS_ONLN), setup->name);
     std::printf("  cold (first instance in the process)   %7.1f ms\n", cold);
     if (!colds.empty())
         std::printf("  cold, %zu fresh processes: median %.1f ms (%.1f .. %.1f)\n", colds.size(), colds[colds.size() / 2],

@@ -1,4 +1,4 @@
-// Studio's designed plates: for each, the modes its response is made of, the cold
+// Studio's designed plates: for each, the modes its response is made of, its length, the cold
 // activation at 48 kHz (nothing cached), the time from a plate change to the start of its
 // crossfade (blocks of 256 paced in real time, nothing cached), the steady process load
 // and the resident memory after its activation.
@@ -34,6 +34,7 @@ const Design DESIGNS[] = {
     {"gold foil", {{P_MATERIAL, 3}, {P_LENGTH, 0.6}, {P_WIDTH, 0.4}, {P_THICKNESS, 0.02}, {P_TENSION, 300}}},
     {"big dark steel sheet", {{P_LENGTH, 3}, {P_WIDTH, 2}, {P_THICKNESS, 0.5}, {P_BRIGHTNESS, 20}}},
     {"largest, thinnest gold", {{P_MATERIAL, 3}, {P_LENGTH, 3}, {P_WIDTH, 2}, {P_THICKNESS, 0.015}, {P_TENSION, 0}}},
+    {"longest: gold 0.5 mm", {{P_MATERIAL, 3}}},
 };
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
@@ -71,8 +72,8 @@ void fill(AudioBlock& b, long& t) {
 int main() {
     FakeHost host;
     std::printf("designed plates at 48 kHz (mode budget %.0f)\n", tarnel::MODE_BUDGET);
-    std::printf("  %-24s %9s %9s %10s %12s %9s %9s\n", "plate", "modes", "of", "cold (ms)", "change (ms)", "load (%)",
-                "RSS (MB)");
+    std::printf("  %-24s %9s %9s %8s %10s %12s %9s %9s\n", "plate", "modes", "of", "resp (s)", "cold (ms)", "change (ms)",
+                "load (%)", "RSS (MB)");
     for (const Design& d : DESIGNS) {
         // Cold: nothing of this plate cached.
         tarnel::ResponseCache::shared().clear();
@@ -85,6 +86,7 @@ int main() {
         plugin->activate(plugin, 48000, 1, 256);
         const double cold = since(t0);
         const double rss = residentMB();
+        const double seconds = p.core.responseSeconds();
         const size_t kept = tarnel::sharedModes(plate, 24000)->size();
         const double total = tarnel::modeBudget(plate, 24000).estimated;
 
@@ -124,7 +126,7 @@ int main() {
         }
         char changeText[32] = "-";
         if (change >= 0) std::snprintf(changeText, sizeof changeText, "%.1f", 1e3 * change);
-        std::printf("  %-24s %9zu %9.0f %10.1f %12s %9.3f %9.1f\n", d.name, kept, total, 1e3 * cold, changeText, load,
+        std::printf("  %-24s %9zu %9.0f %8.1f %10.1f %12s %9.3f %9.1f\n", d.name, kept, total, seconds, 1e3 * cold, changeText, load,
                     rss);
     }
     return 0;

@@ -31,7 +31,7 @@ done
 designs=(
   "classic:"
   "small-aluminium:--set material=aluminium --set length=0.6 --set width=0.4 --set thickness=1.5 --set tension=300 --set brightness=85"
-  "gold-foil:--set material=gold --set length=0.6 --set width=0.4 --set thickness=0.02 --set tension=300 --set brightness=70"
+  "gold-foil:--set material=gold --set length=0.6 --set width=0.4 --set thickness=0.02 --set tension=150 --set brightness=70"
   "big-steel-sheet:--set length=3 --set width=2 --set brightness=20"
 )
 for d in "${designs[@]}"; do

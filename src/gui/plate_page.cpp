@@ -7,12 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "c_number.h"
 #include "gui.h"
 #include "layout.h"
 #include "loss.h"
 #include "materials.h"
+#include "response_rules.h"
 #include "controls.h"
 #include "paint.h"
 
@@ -89,6 +91,49 @@ std::string Gui::plateBudgetLine() const {
     else
         tarnel::printC(buf, sizeof buf, "%.0f MADE, OVERLAPPING %.0f-FOLD", made, tarnel::OVERLAP_KEPT);
     return buf;
+}
+
+std::string Gui::plateResponseLine() const {
+    const double heard = tarnel::response::heardDecay(plate, getValue(P_DECAY));
+    const tarnel::response::Length length = tarnel::response::length(plate, heard);
+    double slowest = 0, band = 0;
+    const double damper = tarnel::loss::damperFor(plate, heard);
+    for (double f : tarnel::response::BANDS_HZ) {
+        const double t = tarnel::loss::LN_1E6 / tarnel::loss::rateAt(plate, damper, f);
+        if (t > slowest) slowest = t, band = f;
+    }
+    char where[16], buf[200];
+    tarnel::printC(where, sizeof where, band >= 1000 ? "%.0f kHz" : "%.0f Hz", band >= 1000 ? band / 1000 : band);
+    tarnel::printC(buf, sizeof buf, "SLOWEST BAND %s: %.1f s \u00b7 RESPONSE %.1f s%s", where, slowest, length.seconds,
+                   length.cut ? ", TAIL CUT" : "");
+    return buf;
+}
+
+std::vector<std::string> Gui::plateNotes() const {
+    std::vector<std::string> notes;
+    const double setting = getValue(P_DECAY), heard = tarnel::response::heardDecay(plate, setting);
+    if (heard < setting - tarnel::loss::SAME_DECAY) {
+        notes.push_back("THE PLATE, NOT THE DAMPER, SETS THIS DECAY:");
+        notes.push_back("FOR A LONGER ONE, MAKE IT THICKER OR TAKE ANOTHER MATERIAL");
+    }
+    constexpr double NEAR = 0.03;  // of each side
+    for (const auto& [name, x, y] : {std::tuple{"LEFT", plate.leftX, plate.leftY}, std::tuple{"RIGHT", plate.rightX, plate.rightY}})
+        if (std::fabs(x - plate.exciterX) < NEAR && std::fabs(y - plate.exciterY) < NEAR)
+            notes.push_back(std::string("THE ") + name + " PICKUP SITS ON THE DRIVER: IT HEARS THE STRIKE");
+    // The pickups' likeness needs the plate's modes: worked out when the plate or decay
+    // changes, not while a drag moves them every frame.
+    if (!tarnel::samePlate(plate, correlated.plate) || heard != correlated.decay) {
+        if (dragKnob < 0) {
+            const auto modes = tarnel::sharedModes(plate);
+            correlated = {plate, heard, tarnel::response::pickupCorrelation(plate, *modes, tarnel::loss::damperFor(plate, heard))};
+        }
+    }
+    if (tarnel::samePlate(plate, correlated.plate) && correlated.correlation > 0.9) {
+        char buf[200];
+        tarnel::printC(buf, sizeof buf, "THE PICKUPS HEAR NEARLY THE SAME (CORRELATION %.2f): MOVE ONE", correlated.correlation);
+        notes.push_back(buf);
+    }
+    return notes;
 }
 
 void Gui::drawTabs(cairo_t* cr, double s) {
@@ -241,16 +286,19 @@ void Gui::drawPlateFigures(cairo_t* cr) const {
     tarnel::printC(buf, sizeof buf, "DECAY %.2f s AT 125 Hz \u00b7 %.2f s AT 500 Hz \u00b7 %.2f s AT 4 kHz", d.t125,
                    d.t500, d.t4k);
     label(cr, buf, 1290, 630, 21, 0);
-    if (d.t500 < getValue(P_DECAY) - tarnel::loss::SAME_DECAY) {
-        rgb(cr, 208, 154, 16);
-        label(cr, "THE PLATE'S OWN LOSSES ALLOW NO LONGER DECAY", 1290, 665, 19, 0);
+    label(cr, plateResponseLine().c_str(), 1290, 665, 21, 0);
+    rgb(cr, 208, 154, 16);
+    double y = 705;
+    for (const std::string& note : plateNotes()) {
+        label(cr, note.c_str(), 1290, y, 19, 0);
+        y += 30;
     }
     if (damperMoving) {
         rgb(cr, 255, 138, 58);
         cairo_new_path(cr);
-        cairo_arc(cr, 1300, 712, 8, 0, 2 * M_PI);
+        cairo_arc(cr, 1300, 812, 8, 0, 2 * M_PI);
         cairo_fill(cr);
-        label(cr, "MAKING THE NEW PLATE'S RESPONSE", 1320, 720, 21, 0, true);
+        label(cr, "MAKING THE NEW PLATE'S RESPONSE", 1320, 820, 21, 0, true);
     }
     rgb(cr, 150, 150, 150);
     label(cr, "DRAG D (DRIVER), L AND R (PICKUPS) AND THE EDGES \u00b7 WHEEL OR DRAG THE KNOBS", 70, 840, 18, 0);

@@ -75,4 +75,15 @@ double loudnessFactor(const Plate& p, const std::vector<Mode>& modes, double dam
     return (c.loudness / c.energy) / (d.loudness / d.energy);
 }
 
+double pickupCorrelation(const Plate& p, const std::vector<Mode>& modes, double damper) {
+    double lr = 0, ll = 0, rr = 0;
+    for (const Mode& mode : modes) {
+        const double w = 1 / loss::rate(p, damper, mode.freq, mode.lossRatio);
+        lr += w * mode.left * mode.right;
+        ll += w * mode.left * mode.left;
+        rr += w * mode.right * mode.right;
+    }
+    return ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1.0;
+}
+
 }  // namespace tarnel::response

@@ -356,6 +356,44 @@ TEST_F(Frame, the_plate_view_says_where_the_budget_thins_the_modes) {
         for (int x = 1992; x < 2000; ++x) ASSERT_EQ(at(x, y), 0x191b1fu) << x << ", " << y;
 }
 
+// The plate view tells what a design does: its slowest band and response length (cut
+// past 20 s), and notes where the plate itself caps the decay, where a pickup sits on the
+// driver and where both pickups hear nearly the same.
+TEST_F(Frame, the_plate_view_notes_what_the_plate_does) {
+    g.platePage = true;
+    g.view = 1;
+    values[0] = 2.0;
+    EXPECT_EQ(g.plateResponseLine(), "SLOWEST BAND 125 Hz: 3.8 s \u00b7 RESPONSE 8.0 s");
+    EXPECT_EQ(g.plateNotes(), std::vector<std::string>{});
+    struct Case {
+        const char* what;
+        int material;
+        double thickness;
+        double tarnel::Plate::*moved[2];
+        double to[2];
+        const char* note;  // how the first note starts
+    } cases[] = {
+        {"gold 0.5 mm", 3, 0.0005, {&tarnel::Plate::leftX, &tarnel::Plate::leftY}, {0.3, 0.62}, "THE PLATE, NOT THE DAMPER"},
+        {"left pickup on the driver", 0, 0.0005, {&tarnel::Plate::leftX, &tarnel::Plate::leftY}, {0.53, 0.51},
+         "THE LEFT PICKUP SITS ON THE DRIVER"},
+        {"pickups together", 0, 0.0005, {&tarnel::Plate::leftX, &tarnel::Plate::leftY}, {0.74, 0.38},
+         "THE PICKUPS HEAR NEARLY THE SAME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.plate = tarnel::withMaterial(tarnel::Plate{}, c.material);
+        g.plate.thickness = c.thickness;
+        for (int i = 0; i < 2; ++i) g.plate.*c.moved[i] = c.to[i];
+        const std::vector<std::string> notes = g.plateNotes();
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes[0].rfind(c.note, 0), 0u) << notes[0];
+        draw();
+    }
+    g.plate = tarnel::withMaterial(tarnel::Plate{}, 3);
+    g.plate.thickness = 0.0005;
+    EXPECT_NE(g.plateResponseLine().find("RESPONSE 20.0 s, TAIL CUT"), std::string::npos) << g.plateResponseLine();
+}
+
 // The host's modulation as a second arc from the value to the modulated value, and its
 // indication as a ring in its colour; neither drawn without them.
 TEST_F(Frame, modulation_arc_and_indication_ring_on_a_knob) {

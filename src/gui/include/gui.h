@@ -114,6 +114,18 @@ struct Gui {
     std::string plateFacts() const;
     // How many of them its response is made of, where it keeps fewer than all; else empty.
     std::string plateBudgetLine() const;
+    // The slowest band's decay and the response's length (and whether it is cut).
+    std::string plateResponseLine() const;
+    // What the plate view warns of: a decay the plate's own losses cap, a pickup on the
+    // driver, two pickups that hear nearly the same. A line each.
+    std::vector<std::string> plateNotes() const;
+    // The pickups' likeness for the plate and decay it was worked out for (plateNotes).
+    struct Correlated {
+        tarnel::Plate plate;
+        double decay = -1;
+        double correlation = 0;
+    };
+    mutable Correlated correlated;
 
     // The parameter a control sets (a hit test's answer), -1 for none.
     static int paramOfControl(int control);

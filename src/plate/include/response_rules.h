@@ -45,4 +45,9 @@ double kWeighting2(double f);
 double loudnessFactor(const Plate& plate, const std::vector<Mode>& modes, double damper, double decay, double rate,
                       double seconds);
 
+// How alike the two pickups' responses are, broadband: the correlation of the left and
+// right responses by the modal model (each mode's energy weighs its couplings; the modes'
+// cross terms average out).
+double pickupCorrelation(const Plate& plate, const std::vector<Mode>& modes, double damper);
+
 }  // namespace tarnel::response
