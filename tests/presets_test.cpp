@@ -90,10 +90,11 @@ TEST(Presets, LoadingAPresetSetsThePlateAndKeepsMixAndOutput) {
         EXPECT_DOUBLE_EQ(inst.value(PREDELAY), PRESETS[i].preDelay);
         EXPECT_DOUBLE_EQ(inst.value(MIX), 77);
         EXPECT_DOUBLE_EQ(inst.value(OUTPUT), -4.5);
-        // The plate is the preset's: its design, or the classic plate.
+        // The plate is the preset's: its design, or the classic plate; the tone stage neutral.
         for (int id = PARAM_COUNT; id < ALL_PARAMS; ++id)
-            EXPECT_DOUBLE_EQ(inst.value(clap_id(id)),
-                             PRESETS[i].design ? PRESETS[i].design[id - PARAM_COUNT] : PD[id].def)
+            EXPECT_DOUBLE_EQ(inst.value(clap_id(id)), PRESETS[i].design && id <= P_BRIGHTNESS
+                                                          ? PRESETS[i].design[id - PARAM_COUNT]
+                                                          : PD[id].def)
                 << PRESETS[i].key << " " << id;
         ASSERT_EQ(host.rescans.size(), 1u);
         EXPECT_TRUE(host.rescans[0] & CLAP_PARAM_RESCAN_VALUES);

@@ -158,9 +158,10 @@ TEST_F(RenderFixture, state_round_trip) {
               0);
     std::ifstream in(path("s.txt"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Studio's state: the five, then its plate (here the classic one).
+    // Studio's state: the five, then its plate (here the classic one) and its tone stage.
     EXPECT_EQ(text, "0=3.25\n1=2\n2=100\n3=12.5\n4=0\n5=0\n6=2\n7=1\n8=0.5\n9=700\n10=0.52000000000000002\n"
-                    "11=0.53000000000000003\n12=0.29999999999999999\n13=0.62\n14=0.73999999999999999\n15=0.38\n16=50\n");
+                    "11=0.53000000000000003\n12=0.29999999999999999\n13=0.62\n14=0.73999999999999999\n15=0.38\n16=50\n"
+                    "17=20\n18=20000\n19=100\n20=0\n21=0\n22=-30\n23=300\n");
     ASSERT_EQ(run("--impulse " + path("b.wav") + " --state " + path("s.txt") + " --save-state " + path("t.txt")).code,
               0);
     std::ifstream in2(path("t.txt"));
@@ -417,4 +418,40 @@ TEST_F(RenderFixture, the_mode_table_lists_every_mode_with_its_losses) {
     for (size_t i = 0; i < foil.rows.size(); ++i) kept += foil.at(i, "weight") > 0;
     EXPECT_GT(foil.rows.size(), 3 * kept);
     EXPECT_NEAR(double(kept), foil.keys.at("modes_kept"), 0.05 * foil.keys.at("modes_kept"));
+}
+
+// Studio's tone controls through tarnel-render: width 0 leaves the two channels the same;
+// a pre-delay of 1/8 at 120 BPM (--tempo) starts the reverb 0.25 s late (a triplet
+// quarter 1/3 s), and without a tempo the milliseconds are heard; the tail grows with it.
+TEST_F(RenderFixture, the_tone_controls_shape_the_reverb) {
+    ASSERT_EQ(run("--impulse " + path("w.wav") + " --set stereo-width=0 --set low-cut=200").code, 0);
+    const File mono = readFile(path("w.wav"));
+    bool same = true;
+    for (size_t i = 0; i + 1 < mono.samples.size(); i += 2) same = same && mono.samples[i] == mono.samples[i + 1];
+    EXPECT_TRUE(same);
+
+    auto onset = [](const File& f) {
+        for (size_t i = 0; i < f.samples.size(); ++i)
+            if (std::fabs(f.samples[i]) > 1e-4f) return long(i / 2);
+        return -1L;
+    };
+    const struct {
+        const char* args;
+        long onset;
+    } cases[] = {
+        {" --tempo 120 --set predelay-sync=1/8", 12000},
+        {" --tempo 120 --set predelay-sync=1/4T", 16000},
+        {" --set predelay-sync=1/8 --predelay 50", 2400},  // no tempo: the milliseconds
+        {" --tempo 90 --predelay 50", 2400},               // no sync: the milliseconds
+    };
+    ASSERT_EQ(run("--impulse " + path("p0.wav")).code, 0);
+    const File plain = readFile(path("p0.wav"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(run("--impulse " + path("p.wav") + c.args).code, 0);
+        const File f = readFile(path("p.wav"));
+        EXPECT_EQ(onset(f), c.onset);
+        EXPECT_EQ(f.samples.size(), plain.samples.size() + size_t(2 * c.onset));
+    }
+    EXPECT_NE(run("--tempo fast").code, 0);
 }

@@ -181,7 +181,8 @@ TEST_F(StateFixture, states_move_between_tarnel9_and_studio) {
     const std::string classicPlate =
         "5=0\n6=2\n7=1\n8=0.5\n9=700\n10=0.52000000000000002\n11=0.53000000000000003\n"
         "12=0.29999999999999999\n13=0.62\n14=0.73999999999999999\n15=0.38\n16=50\n";
-    EXPECT_EQ(out.data, classicText + classicPlate);
+    const std::string neutralTone = "17=20\n18=20000\n19=100\n20=0\n21=0\n22=-30\n23=300\n";
+    EXPECT_EQ(out.data, classicText + classicPlate + neutralTone);
 
     ASSERT_TRUE(load(DEFAULT_TEXT));
     ASSERT_TRUE(load("0=1.5\n1=2\n2=40\n3=20\n4=-6\n5=2\n6=0.8\n12=0.7\n17=1e300\n20=steel\n"));

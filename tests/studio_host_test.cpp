@@ -98,7 +98,7 @@ TEST(StudioHost, the_context_menu_resets_copies_and_pastes_a_value_through_the_h
     const clap_context_menu_target_t mix{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, MIX};
     const clap_context_menu_target_t bass{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, BASS};
     const clap_context_menu_target_t global{CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL, 0};
-    const clap_context_menu_target_t unknown{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, 17};
+    const clap_context_menu_target_t unknown{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, clap_id(999)};  // no edition has it
 
     Menu menu;
     ASSERT_TRUE(cm->populate(inst.plugin, &mix, &menu.builder));

@@ -83,7 +83,7 @@ TEST_F(StudioPlate, the_plate_parameters_follow_the_five) {
         EXPECT_EQ(inst.value(r.id), r.def);
     }
     clap_param_info_t info;
-    EXPECT_FALSE(params->get_info(inst.plugin, 17, &info));
+    EXPECT_FALSE(params->get_info(inst.plugin, ALL_PARAMS, &info));
     struct Text {
         clap_id id;
         double value;
@@ -126,4 +126,25 @@ TEST(ClassicPlate, tarnel9_has_no_plate_parameters) {
     double v = -1;
     EXPECT_FALSE(inst.params()->get_value(inst.plugin, 6, &v));
     EXPECT_EQ(inst.text(0, 3.8), "3.80 s at 500 Hz (6.9 s at 125 Hz, 2.28 s at 4 kHz)");
+}
+
+// The tone stage's texts: note values by name, parsed whole ("1/8" is not "1/8T"), and
+// every text read back to its value.
+TEST_F(StudioPlate, the_tone_controls_texts_read_back_to_their_values) {
+    const struct {
+        clap_id id;
+        double value;
+        const char* text;
+    } cases[] = {
+        {P_LOW_CUT, 250, "250 Hz"},          {P_HIGH_CUT, 20000, "20000 Hz"}, {P_STEREO_WIDTH, 120, "120 %"},
+        {P_PREDELAY_SYNC, 0, "off"},         {P_PREDELAY_SYNC, 10, "1/8"},    {P_PREDELAY_SYNC, 11, "1/8."},
+        {P_PREDELAY_SYNC, 12, "1/8T"},       {P_PREDELAY_SYNC, 18, "1/2T"},   {P_DUCK, 6, "6.0 dB"},
+        {P_DUCK_THRESHOLD, -30, "-30.0 dBFS"}, {P_DUCK_RELEASE, 300, "300 ms"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(inst.text(c.id, c.value), c.text) << c.id;
+        double v = -1;
+        ASSERT_TRUE(params->text_to_value(inst.plugin, c.id, c.text, &v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
 }

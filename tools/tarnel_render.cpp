@@ -142,7 +142,7 @@ int run(int argc, char** argv) {
         impulse.rate = o.rate;
         impulse.channels = 1;
         impulse.samples.assign(1, 1.0f);
-        const Audio out = render(host, impulse, o.block, progress, o.changes, o.eventsInBlock);
+        const Audio out = render(host, impulse, o.block, progress, o.changes, o.eventsInBlock, o.tempo);
         writeAudio(o.impulse, out, floatWavFormat());
         std::printf("impulse response (%.0f Hz, decay %.2f s): %s\n", o.rate, host.param(0), o.impulse.c_str());
     } else {
@@ -153,7 +153,7 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "tarnel-render: the input's format cannot hold the result; writing 32-bit float WAV\n");
             format = floatWavFormat();
         }
-        const Audio out = render(host, in, o.block, progress, o.changes, o.eventsInBlock);
+        const Audio out = render(host, in, o.block, progress, o.changes, o.eventsInBlock, o.tempo);
         writeAudio(outPath, out, format);
         std::printf("%s (%.2f s, reverb tail included): %s\n", o.input.empty() ? "default input rendered" : "rendered",
                     out.frames() / out.rate, outPath.c_str());

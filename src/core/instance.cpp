@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "loss.h"
+#include "note_values.h"
 #include "parallel.h"
 #include "plate_design.h"
 #include "response_cache.h"
@@ -89,7 +90,8 @@ bool Instance::activate(double rate, uint32_t maxFrames) {
         // The response from the process's response cache; a missing one is synthesised
         // here, spread over the machine's cores.
         engine->configureAndSynthesise(rate, decay, machineThreads(), now,
-                                       policy.shorterResponses ? response::MAX_SECONDS : response::CLASSIC_SECONDS);
+                                       policy.shorterResponses ? response::MAX_SECONDS : response::CLASSIC_SECONDS,
+                                       policy.toneStage ? notes::MAX_SECONDS + 0.05 : 0.25);
         // The worker reads what the values ask for itself: they are atomics.
         supply = std::make_unique<ResponseSupply>(
             policy.settling, [this] { return wantedResponse(plate()); }, *supplyClock);
@@ -168,8 +170,28 @@ void Instance::fitBlock(uint32_t frames) {
 Setting Instance::snapshot() const {
     const double predelay = heardValue(P_PREDELAY);
     const double tilt = (heardValue(P_BRIGHTNESS) - values[P_BRIGHTNESS].load()) * TILT_DB_PER_PERCENT;
-    return {(heardValue(P_DECAY) - 1.0) / 2.8, heardValue(P_MIX) / 100,   (heardValue(P_OUTPUT) + 24) / 48,
-            predelay > 0 ? std::sqrt(predelay / 200) : 0.0, heardValue(P_BASS), tilt};
+    Setting s{(heardValue(P_DECAY) - 1.0) / 2.8, heardValue(P_MIX) / 100,   (heardValue(P_OUTPUT) + 24) / 48,
+              predelay > 0 ? std::sqrt(predelay / 200) : 0.0, heardValue(P_BASS), tilt};
+    if (policy.toneStage) {
+        s.tone = {heardValue(P_LOW_CUT), heardValue(P_HIGH_CUT),       heardValue(P_STEREO_WIDTH),
+                  heardValue(P_DUCK),    heardValue(P_DUCK_THRESHOLD), heardValue(P_DUCK_RELEASE)};
+        s.preDelaySeconds = notes::seconds(heardValue(P_PREDELAY_SYNC), tempo.load());
+    }
+    return s;
+}
+
+void Instance::setTempo(double bpm) {
+    if (!policy.toneStage) return;
+    const double now = bpm > 0 && bpm < 1e6 ? bpm : NAN;
+    const double was = tempo.load();
+    if (now == was || (std::isnan(now) && std::isnan(was))) return;
+    tempo.store(now);
+    paramsChanged.store(true);  // a synced pre-delay follows
+}
+
+double Instance::preDelaySeconds() const {
+    const double synced = policy.toneStage ? notes::seconds(heardValue(P_PREDELAY_SYNC), tempo.load()) : -1;
+    return synced >= 0 ? synced : heardValue(P_PREDELAY) * 0.001;
 }
 
 // A new snapshot of the values; the worker is told when the decay or the plate moved.

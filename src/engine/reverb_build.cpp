@@ -64,7 +64,7 @@ double Reverb::engineRate(double hostRate) {
     return m == 1 ? hostRate : m == 16 ? hostRate * 0.0625 : hostRate / m;
 }
 
-void Reverb::configure(double sampleRate, double seconds) {
+void Reverb::configure(double sampleRate, double seconds, double preDelaySeconds) {
     mixNow = gainNow = -1;
     hostRate = sampleRate;
     tiltGain = tiltNow = 1;
@@ -112,7 +112,8 @@ void Reverb::configure(double sampleRate, double seconds) {
 
     // At least one sample, so that a crossfade at an absurdly low rate still ends.
     sw.reset(std::max<int32_t>(1, int32_t(std::lround(0.1 * rate))));
-    preDelayLine.assign(size_t(std::floor(0.25 * rate)) + 4, 0.0f);
+    preDelayLine.assign(size_t(std::floor(preDelaySeconds * rate)) + 4, 0.0f);
+    tone.configure(sampleRate);
     preDelayPos = 0;
     preDelayNow = preDelayTarget = 0;
     bassY[0] = bassY[1] = bassX[0] = bassX[1] = 0;
@@ -129,12 +130,13 @@ void Reverb::synthesiseFirst(double decay, int threads, const Plate& plate) {
     install(ResponseCache::shared().get(rate, plate, g, {threads}), g, plate);
 }
 
-void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate, double seconds) {
+void Reverb::configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate, double seconds,
+                                    double preDelaySeconds) {
     const double g = plateDecay(decay);
     std::exception_ptr failed;
     std::thread buffers([&] {
         try {
-            configure(sampleRate, seconds);
+            configure(sampleRate, seconds, preDelaySeconds);
         } catch (...) {
             failed = std::current_exception();
         }

@@ -63,8 +63,11 @@ void Reverb::takeTargets(const Setting& setting, double& mix, double& gain) {
     }
     gain = gainSeen;
     const double p = setting.preDelay;
-    const double seconds = p > 0 && p < 1 ? 200 * p * p * 0.001 : p >= 1 ? 0.2 : 0.0;
-    preDelayTarget = seconds * rate;
+    const double seconds = setting.preDelaySeconds >= 0 ? setting.preDelaySeconds
+                           : p > 0 && p < 1           ? 200 * p * p * 0.001
+                           : p >= 1                   ? 0.2
+                                                      : 0.0;
+    preDelayTarget = std::min(seconds * rate, double(preDelayLine.size()) - 4);
     const double t = setting.tiltDb;
     if (!(t == tiltSeen)) {
         tiltGain = t > 0 || t < 0 ? std::pow(10.0, std::clamp(t, -24.0, 24.0) / 20) : 1.0;
@@ -136,7 +139,10 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
     }
     // Over a silent line the pre-delay takes its setting at once (after activation, a
     // reset or parking); a change while sound is in the line glides.
-    if (historySilent) preDelayNow = preDelayTarget;
+    if (historySilent) {
+        preDelayNow = preDelayTarget;
+        tone.jump(setting.tone);
+    }
     const double a = glideCoef;
 
     // Runs that end at the engine's block ends (a single sample at a time when the rate
@@ -152,6 +158,7 @@ void Reverb::process(const float* in, const float* in2, float* outL, float* outR
         else
             rateConvertedStep(x[0], wL[0], wR[0]);
         if (tiltGain != 1 || tiltNow != 1) tilt(wL, wR, m, a);
+        tone.process(wL, wR, in + i, in2 ? in2 + i : in + i, m, setting.tone);
         for (int j = 0; j < m; ++j, ++i) {
             const double l = finite(in[i]), r = in2 ? finite(in2[i]) : l;
             mixNow += (mix - mixNow) * a;

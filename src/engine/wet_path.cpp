@@ -186,6 +186,7 @@ void Reverb::clearHistory() {
     zero(interpHistL);
     zero(interpHistR);
     zero(preDelayLine);
+    tone.clear();
     directPos = blockPos = cycleStep = 0;
     decimPos = interpPos = phase = 0;
     preDelayPos = 0;

@@ -54,8 +54,21 @@ void WetTone::configure(double rate, const WetToneSettings& settings) {
     now_ = settings;
     duckGain_ = duckNext_ = 1;
     duckStep_ = 0;
+    lowOn_ = highOn_ = false;
+    side_ = sideGain_ = Ramp{1, 0, 1};
+    lowShare_ = highShare_ = Ramp{};
     clear();
     control(settings);
+    for (Ramp* ramp : {&lowShare_, &highShare_, &side_, &sideGain_}) ramp->land();
+}
+
+void WetTone::jump(const WetToneSettings& settings) {
+    if (phase_ != 0) return;  // within a control block: the glide goes on
+    now_ = settings;
+    duckGain_ = duckNext_ = 1;
+    duckStep_ = 0;
+    control(settings);
+    for (Ramp* ramp : {&lowShare_, &highShare_, &side_, &sideGain_}) ramp->land();
 }
 
 void WetTone::clear() {
@@ -68,7 +81,8 @@ void WetTone::clear() {
 bool WetTone::settledNeutral(const WetToneSettings& t) const {
     return t.lowCutHz <= LOW_CUT_OFF && t.highCutHz >= HIGH_CUT_OFF && t.widthPercent == WIDTH_NEUTRAL &&
            !(t.duckDb > 0) && now_.lowCutHz <= LOW_CUT_OFF && now_.highCutHz >= HIGH_CUT_OFF &&
-           now_.widthPercent == WIDTH_NEUTRAL && !(now_.duckDb > 0) && duckGain_ == 1 && duckStep_ == 0;
+           now_.widthPercent == WIDTH_NEUTRAL && !(now_.duckDb > 0) && duckGain_ == 1 && duckStep_ == 0 &&
+           lowShare_.at == 0 && highShare_.at == 0 && side_.at == 1 && side_.step == 0;
 }
 
 void WetTone::control(const WetToneSettings& target) {
@@ -81,14 +95,22 @@ void WetTone::control(const WetToneSettings& target) {
     now_.duckReleaseMs = target.duckReleaseMs;
 
     const double nyquistSafe = 0.45 * rate_;
-    lowOn_ = now_.lowCutHz > LOW_CUT_OFF;
-    if (lowOn_) lowCut_.tune(std::tan(M_PI * std::min(now_.lowCutHz, nyquistSafe) / rate_));
-    highOn_ = now_.highCutHz < HIGH_CUT_OFF && now_.highCutHz < nyquistSafe;
-    if (highOn_) highCut_.tune(std::tan(M_PI * now_.highCutHz / rate_));
-    side_ = now_.widthPercent / 100;
+    const bool lowWasOn = lowOn_, highWasOn = highOn_;
+    lowOn_ = now_.lowCutHz > LOW_CUT_OFF || lowShare_.at > 0;
+    if (lowOn_ && !lowWasOn) lowCut_ = Svf{};
+    if (lowOn_) lowCut_.tune(std::tan(M_PI * std::min(std::max(now_.lowCutHz, LOW_CUT_OFF), nyquistSafe) / rate_));
+    lowShare_.to(std::min(1.0, std::log2(std::max(now_.lowCutHz, LOW_CUT_OFF) / LOW_CUT_OFF) * 4));
+    // The share follows the setting; at rates whose Nyquist frequency lies near or below
+    // the cut the filter sits at its highest safe corner.
+    highOn_ = now_.highCutHz < HIGH_CUT_OFF || highShare_.at > 0;
+    if (highOn_ && !highWasOn) highCut_ = Svf{};
+    if (highOn_) highCut_.tune(std::tan(M_PI * std::min(now_.highCutHz, nyquistSafe) / rate_));
+    highShare_.to(std::min(1.0, std::log2(HIGH_CUT_OFF / std::min(now_.highCutHz, HIGH_CUT_OFF)) * 4));
+    const double side = now_.widthPercent / 100;
+    side_.to(side);
     // Wider than the pickups: the side grows and both shrink so that uncorrelated channels
     // keep their power.
-    sideGain_ = side_ > 1 ? std::sqrt(2 / (1 + side_ * side_)) : 1.0;
+    sideGain_.to(side > 1 ? std::sqrt(2 / (1 + side * side)) : 1.0);
 
     // The reduction the dry input's level asks for, reached with the attack or the release.
     const double levelDb = 10 * std::log10(meanSquare_ + 1e-30);
@@ -116,17 +138,27 @@ void WetTone::process(double* wetL, double* wetR, const float* dryL, const float
         meanSquare_ += (d * d - meanSquare_) * envelope_;
         double l = wetL[i], r = wetR[i], low, high;
         if (lowOn_) {
-            lowCut_.step(0, l, low, l);
-            lowCut_.step(1, r, low, r);
+            double fl, fr;
+            lowCut_.step(0, l, low, fl);
+            lowCut_.step(1, r, low, fr);
+            const double w = lowShare_.now(phase_);
+            l += w * (fl - l);
+            r += w * (fr - r);
         }
         if (highOn_) {
-            highCut_.step(0, l, l, high);
-            highCut_.step(1, r, r, high);
+            double fl, fr;
+            highCut_.step(0, l, fl, high);
+            highCut_.step(1, r, fr, high);
+            const double w = highShare_.now(phase_);
+            l += w * (fl - l);
+            r += w * (fr - r);
         }
-        if (side_ != 1) {
-            const double mid = 0.5 * (l + r), side = 0.5 * (l - r) * side_;
-            l = (mid + side) * sideGain_;
-            r = (mid - side) * sideGain_;
+        const double sideNow = side_.now(phase_);
+        if (sideNow != 1 || side_.step != 0) {
+            const double g = sideGain_.now(phase_);
+            const double mid = 0.5 * (l + r), side = 0.5 * (l - r) * sideNow;
+            l = (mid + side) * g;
+            r = (mid - side) * g;
         }
         const double gain = duckGain_ + duckStep_ * phase_;
         wetL[i] = l * gain;
@@ -135,6 +167,7 @@ void WetTone::process(double* wetL, double* wetR, const float* dryL, const float
             phase_ = 0;
             duckGain_ = duckNext_;
             duckStep_ = 0;
+            for (Ramp* ramp : {&lowShare_, &highShare_, &side_, &sideGain_}) ramp->land();
         }
     }
 }

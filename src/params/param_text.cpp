@@ -69,14 +69,18 @@ int paramByShortName(const char* name) {
 
 namespace {
 
-// A text that starts with one of a stepped parameter's value names reads as its step.
+// A text that starts with one of a stepped parameter's value names reads as its step; of
+// names that start alike the longest that fits ("1/8T" is not "1/8").
 bool valueNamed(const ParamSpec& row, const char* text, double& out) {
-    for (int i = 0; i < row.valueCount; ++i)
-        if (std::strncmp(text, row.valueNames[i], std::strlen(row.valueNames[i])) == 0) {
+    size_t best = 0;
+    for (int i = 0; i < row.valueCount; ++i) {
+        const size_t n = std::strlen(row.valueNames[i]);
+        if (n > best && std::strncmp(text, row.valueNames[i], n) == 0) {
             out = i;
-            return true;
+            best = n;
         }
-    return false;
+    }
+    return best > 0;
 }
 
 }  // namespace

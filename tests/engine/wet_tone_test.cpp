@@ -96,3 +96,52 @@ TEST(WetTone, the_duck_turns_the_reverb_down_under_a_loud_input) {
     EXPECT_NEAR(rmsDb(run({20, 20000, 100, 12, -26, 300}, 500, 1.0, dry).left, 0.5) - ref, -6, 0.3);
     EXPECT_NEAR(rmsDb(run({20, 20000, 100, 12, -10, 300}, 500, 1.0, dry).left, 0.5) - ref, 0, 0.01);
 }
+
+// A stepped control on a steady tone glides: the output's largest second difference (what
+// a click would raise) stays within that of the output level's own 20 ms glide through the
+// same step size in dB (-12 dB), plus the tone's own.
+TEST(WetTone, stepped_controls_glide_without_clicks) {
+    const int32_t n = int32_t(0.6 * RATE), step = int32_t(0.3 * RATE);
+    auto largestSecondDifference = [&](const std::vector<double>& y) {
+        double worst = 0;
+        for (size_t i = size_t(step) - 100; i + 2 < y.size(); ++i) worst = std::max(worst, std::fabs(y[i + 2] - 2 * y[i + 1] + y[i]));
+        return worst;
+    };
+    auto tone = [&](int32_t i) { return 0.5 * std::sin(2 * M_PI * 1000 * i / RATE); };
+    // The output level's glide: a one-pole over 20 ms from 0 to -12 dB.
+    std::vector<double> level(static_cast<size_t>(n));
+    double g = 1;
+    const double k = 1 - std::exp(-1 / (0.02 * RATE)), to = std::pow(10, -12 / 20.0);
+    for (int32_t i = 0; i < n; ++i) {
+        if (i >= step) g += (to - g) * k;
+        level[size_t(i)] = tone(i) * g;
+    }
+    const double allowed = largestSecondDifference(level) * 1.05;
+    const struct {
+        const char* what;
+        WetToneSettings to;
+    } steps[] = {
+        {"low cut to 1 kHz", {1000, 20000, 100, 0, -30, 300}},
+        {"high cut to 1 kHz", {20, 1000, 100, 0, -30, 300}},
+        {"width to 0", {20, 20000, 0, 0, -30, 300}},
+        {"width to 150", {20, 20000, 150, 0, -30, 300}},
+        {"duck 24 dB under a loud input", {20, 20000, 100, 24, -60, 20}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        WetTone t;
+        t.configure(RATE);
+        std::vector<double> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
+        std::vector<float> dry(static_cast<size_t>(n), 0.0f);
+        for (int32_t i = 0; i < n; ++i) {
+            l[size_t(i)] = tone(i);
+            r[size_t(i)] = 0.6 * tone(i + 7);
+            if (i >= step) dry[size_t(i)] = float(0.5 * std::sin(2 * M_PI * 300 * i / RATE));
+        }
+        for (int32_t i = 0; i < n; i += 64)
+            t.process(&l[size_t(i)], &r[size_t(i)], &dry[size_t(i)], &dry[size_t(i)], std::min(64, n - i),
+                      i >= step ? s.to : WetToneSettings{});
+        EXPECT_LE(largestSecondDifference(l), allowed);
+        EXPECT_LE(largestSecondDifference(r), allowed);
+    }
+}

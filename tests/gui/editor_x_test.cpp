@@ -604,7 +604,7 @@ TEST_F(StudioXHost, parameter_indications_colour_the_rings) {
     EXT_PARAM_INDICATION.set_automation(plugin, P_MIX, CLAP_PARAM_INDICATION_AUTOMATION_NONE, &blue);
     EXPECT_EQ(p.gui->indication(P_MIX), 0u);
     EXT_PARAM_INDICATION.set_mapping(plugin, 99, true, &red, nullptr, nullptr);
-    EXT_PARAM_INDICATION.set_automation(plugin, 17, 2, &red);
+    EXT_PARAM_INDICATION.set_automation(plugin, 999, 2, &red);
     for (int i = 0; i < ALL_PARAMS; ++i) EXPECT_EQ(p.gui->indication(i), 0u) << i;
 }
 

@@ -140,7 +140,8 @@ TEST(Lv2Presets, the_studio_editions_list_every_preset_with_its_plate) {
         for (const FactoryPreset& p : PRESETS) {
             ASSERT_TRUE(lv2.count(p.name)) << uri << ": no preset \"" << p.name << "\"";
             const Values& v = lv2.at(p.name);
-            ASSERT_EQ(v.size(), size_t(3 + DESIGN_VALUES)) << p.name;
+            ASSERT_EQ(v.size(), size_t(3 + DESIGN_VALUES + ALL_PARAMS - P_LOW_CUT)) << p.name;
+            for (int id = P_LOW_CUT; id < ALL_PARAMS; ++id) EXPECT_EQ(v.at(PD[id].symbol), float(PD[id].def)) << p.name;
             EXPECT_EQ(v.at("decay"), float(p.decay)) << p.name;
             for (int k = 0; k < DESIGN_VALUES; ++k)
                 EXPECT_EQ(v.at(PD[PARAM_COUNT + k].symbol), float(p.design ? p.design[k] : PD[PARAM_COUNT + k].def))

@@ -28,6 +28,7 @@ const char USAGE[] =
     "  --impulse OUT    render the impulse response (mix 100 %% unless --mix is given)\n"
     "  --rate HZ        rate of the impulse response and the built-in input (default 48000)\n"
     "  --block N        host block size, 1 .. 65536 (default 256)\n"
+    "  --tempo BPM      the host's tempo, for a pre-delay in note values (--set predelay-sync=1/8)\n"
     "  --events-in-block  send each --at change as an event inside the block that holds it,\n"
     "                   at its offset, as block-based hosts do (default: a block ends there)\n"
     "  --snapshot PNG   draw the editor's frame for these settings into a PNG (no X needed)\n"
@@ -153,6 +154,9 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
         else if (a == "--rate") {
             o.rate = number(a, value());
             if (!(o.rate >= 8000 && o.rate <= 768000)) throw UsageError("--rate: must be 8000 .. 768000 Hz");
+        } else if (a == "--tempo") {
+            o.tempo = number(a, value());
+            if (!(o.tempo >= 1 && o.tempo <= 999)) throw UsageError("--tempo: must be 1 .. 999 BPM");
         } else if (a == "--block") {
             const double b = number(a, value());
             if (b != std::floor(b) || b < 1 || b > 65536) throw UsageError("--block: must be a whole number 1 .. 65536");

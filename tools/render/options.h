@@ -34,6 +34,7 @@ struct RenderOptions {
     std::vector<ParamChange> sets;     // --set, in the order given, after the options above
     std::vector<ParamChange> changes;  // in the order given
     double rate = 48000;  // the default input's and the impulse response's rate
+    double tempo = 0;     // the transport's beats per minute (0: no tempo given)
     int block = 256;
     bool eventsInBlock = false;  // changes as events inside the blocks that hold them
     bool floatWav = false;

@@ -54,7 +54,7 @@ bool hasDecayChange(const std::vector<ParamChange>& changes) {
 }  // namespace
 
 Audio render(PluginHost& host, const Audio& input, int block, bool progress, const std::vector<ParamChange>& changes,
-             bool eventsInBlock) {
+             bool eventsInBlock, double tempo) {
     const clap_plugin_t* p = host.plugin();
     if (input.channels < 1 || input.channels > 2)
         throw std::runtime_error("only mono and stereo input can be rendered, not " + std::to_string(input.channels) +
@@ -91,6 +91,11 @@ Audio render(PluginHost& host, const Audio& input, int block, bool progress, con
     proc.audio_outputs = &outBuf;
     proc.audio_inputs_count = 1;
     proc.audio_outputs_count = 1;
+    clap_event_transport_t transport{};
+    transport.header = {sizeof transport, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO;
+    transport.tempo = tempo;
+    if (tempo > 0) proc.transport = &transport;
 
     // The changes by frame; a stable sort keeps the given order among changes at one frame.
     std::vector<TimedChange> timed;

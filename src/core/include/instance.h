@@ -5,6 +5,7 @@
 // adapter: it moves values, events and audio in and out through this class's calls, each
 // tagged with the thread that may make it.
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,8 @@ public:
         // A response shorter than the engine's is heard as itself (an edition whose plates
         // ring for different lengths); otherwise a response of another length is dropped.
         bool shorterResponses = false;
+        // The tone stage and the pre-delay in note values (up to 2 s) are heard.
+        bool toneStage = false;
     };
     // What the editor and the LV2 output ports show.
     struct Figures {
@@ -115,6 +118,11 @@ public:
     double responseSeconds() const { return tailSeconds.load(); }
     // Whether that length changed since the last call.
     bool takeTailMove() { return tailMoved.exchange(false); }
+    // [audio-thread] The host's tempo (beats per minute; NaN or 0: none given), for the
+    // pre-delay in note values.
+    void setTempo(double bpm);
+    // The pre-delay heard (s): the note value at the host's tempo, or the milliseconds.
+    double preDelaySeconds() const;
     // The decay the editor's needle starts from.
     double shownDecay() const { return currentDecay.load(); }
 
@@ -208,6 +216,8 @@ private:
     // of the one coming in, the longer; and whether it changed since the adapter last asked.
     std::atomic<double> tailSeconds{8.0};
     std::atomic<bool> tailMoved{false};
+    // [audio-thread] written, [any thread] read: the host's tempo (NaN: none).
+    std::atomic<double> tempo{NAN};
 
     // --- The audio thread's own.
     std::vector<float> inL, inR;    // scratch: the block's input

@@ -79,6 +79,7 @@ public:
     double bassY[2] = {}, bassX[2] = {};
     double bassCoef = 0;
     int32_t bassStep = 0;
+    WetTone tone;  // Studio's cuts, width and ducking, at the host rate
     double mixNow = -1, gainNow = -1;
     // Brightness tilt on the wet output: a shelf above TILT_CORNER_HZ whose gain follows
     // the setting's tilt per sample. At 0 dB it is left out, so the output is untouched.
@@ -94,9 +95,9 @@ public:
     bool historySilent = true;
 
     // Construction at activation, on the main thread.
-    // Rates, filter, every buffer and table, for a host rate and responses of up to
-    // `seconds`; no IR yet.
-    void configure(double sampleRate, double seconds = 8);
+    // Rates, filter, every buffer and table, for a host rate, responses of up to `seconds`
+    // and pre-delays of up to `preDelaySeconds`; no IR yet.
+    void configure(double sampleRate, double seconds = 8, double preDelaySeconds = 0.25);
     // The plate decay (seconds) a decay parameter value gives: held within 1 .. 3.8, 2.4
     // for a value that is not a number.
     static double plateDecay(double decay);
@@ -109,7 +110,7 @@ public:
     // configure() and synthesiseFirst() in one: the engine's buffers are made (and first
     // touched) on a thread of their own while the response is found or synthesised.
     void configureAndSynthesise(double sampleRate, double decay, int threads, const Plate& plate = Plate{},
-                                double seconds = 8);
+                                double seconds = 8, double preDelaySeconds = 0.25);
     // Partitions a given IR (irLen samples) and installs it in both sets.
     void installFirst(const std::vector<float>& left, const std::vector<float>& right, double decay);
     // Installs a set in both slots: it is heard from the next sample.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wet_tone.h"
+
 namespace tarnel {
 
 // The parameter snapshot handed to the engine with every block, in normalised form:
@@ -15,6 +17,10 @@ struct Setting {
     double preDelay;
     double bassCut;
     double tiltDb = 0;
+    // Studio's shaping of the reverb (neutral: left out) and a pre-delay in seconds that
+    // replaces the one above when not negative (a note value at the host's tempo).
+    WetToneSettings tone{};
+    double preDelaySeconds = -1;
 };
 
 }  // namespace tarnel

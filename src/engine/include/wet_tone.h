@@ -28,6 +28,8 @@ public:
     void configure(double rate, const WetToneSettings& settings = {});
     // [audio-thread] Silence in every state (the controls stay where they are).
     void clear();
+    // [audio-thread] The controls at `settings` at once, without a glide (nothing sounds yet).
+    void jump(const WetToneSettings& settings);
     // [audio-thread] n frames of the wet signal in place, ducked under the dry input (its
     // two channels averaged; dryR may equal dryL), towards `target`.
     void process(double* wetL, double* wetR, const float* dryL, const float* dryR, int32_t n,
@@ -53,7 +55,23 @@ private:
     WetToneSettings now_;    // the gliding controls
     Svf lowCut_, highCut_;
     bool lowOn_ = false, highOn_ = false;
-    double side_ = 1, sideGain_ = 1;  // the side's scale and the level compensation
+    // What runs linearly over a control block, from `at` by `step` per frame: the share of
+    // each filter's output (a cut leaving its off position fades in over its first quarter
+    // octave, so that its cold start is not heard), the side's scale and the level
+    // compensation.
+    struct Ramp {
+        double at = 0, step = 0, next = 0;
+        void to(double value) {
+            next = value;
+            step = (value - at) / CONTROL_FRAMES;
+        }
+        double now(int32_t phase) const { return at + step * phase; }
+        void land() {
+            at = next;
+            step = 0;
+        }
+    };
+    Ramp lowShare_, highShare_, side_, sideGain_;
     double meanSquare_ = 0;
     double duckGain_ = 1, duckNext_ = 1;  // the gain at the control block's start and end
     double duckStep_ = 0;                 // its step per frame between them

@@ -58,7 +58,7 @@ const void* pl_ext(const clap_plugin_t* plugin, const char* id) {
 Plugin::Plugin(const Edition& e)
     : edition(&e),
       core({e.sampleAccurate ? tarnel::Instance::Timing::AtTheirSample : tarnel::Instance::Timing::AtBlockStart, e.settling,
-            e.params.designsPlate}) {}
+            e.params.designsPlate, e.params.designsPlate}) {}
 
 const clap_plugin_t* createInstance(const clap_host_t* host, const Edition& edition) {
     Plugin* p = new (std::nothrow) Plugin(edition);

@@ -46,8 +46,9 @@ uint32_t g_latency(const clap_plugin_t*) { return 0; }
 // 8-second response, or (Studio) the one heard now.
 uint32_t g_tail(const clap_plugin_t* plugin) {
     const Plugin& p = rec(plugin);
-    const double response = p.edition->tailFollowsResponse ? p.core.responseSeconds() : 8.0;
-    return uint32_t(std::lround((p.core.value(P_PREDELAY) * 0.001 + response + 0.1) * p.core.rate()));
+    if (!p.edition->tailFollowsResponse)
+        return uint32_t(std::lround((p.core.value(P_PREDELAY) * 0.001 + 8.0 + 0.1) * p.core.rate()));
+    return uint32_t(std::lround((p.core.preDelaySeconds() + p.core.responseSeconds() + 0.1) * p.core.rate()));
 }
 
 }  // namespace

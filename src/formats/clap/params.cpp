@@ -54,7 +54,9 @@ bool par_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* in
                                  : CLAP_PARAM_IS_AUTOMATABLE;
     if (rec(plugin).edition->sampleAccurate) info->flags |= CLAP_PARAM_IS_MODULATABLE;
     std::snprintf(info->name, sizeof info->name, "%s", row.name);
-    std::snprintf(info->module, sizeof info->module, "%s", row.group == ParamGroup::Reverb ? "Tarnel 9" : "Tarnel 9/Plate");
+    std::snprintf(info->module, sizeof info->module, "%s", row.group == ParamGroup::Reverb  ? "Tarnel 9"
+                                                                    : row.group == ParamGroup::Plate ? "Tarnel 9/Plate"
+                                                                                                     : "Tarnel 9/Tone");
     info->min_value = row.min;
     info->max_value = row.max;
     info->default_value = row.def;

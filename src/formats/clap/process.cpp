@@ -123,6 +123,10 @@ clap_process_status pl_process(const clap_plugin_t* plugin, const clap_process_t
         return CLAP_PROCESS_CONTINUE;
     }
     const bool stereoIn = readInput(process->audio_inputs[0], n, p.core.input(0), p.core.input(1));
+    if (p.edition->tailFollowsResponse) {  // Studio's pre-delay in note values follows the host's tempo
+        const clap_event_transport_t* t = process->transport;
+        p.core.setTempo(t && (t->flags & CLAP_TRANSPORT_HAS_TEMPO) ? t->tempo : NAN);
+    }
     ClapEvents events(p, process->in_events);
     const bool played = p.core.process(n, stereoIn, &events);
     // A response of another length: the host hears of the new tail on its main thread.

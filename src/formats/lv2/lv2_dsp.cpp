@@ -29,7 +29,7 @@ struct Lv2Plugin {
     // Hosts cut runs at control changes: in step with the stream, a change lands at its
     // sample and a render does not depend on where the host cuts. Automation of the decay
     // or the plate is heard as steps that follow it, live and in an export alike.
-    tarnel::Instance core{{tarnel::Instance::Timing::AtTheirSample, tarnel::SettleRule::Policy::Bounded, true}};
+    tarnel::Instance core{{tarnel::Instance::Timing::AtTheirSample, tarnel::SettleRule::Policy::Bounded, true, true}};
     uint32_t maxBlock = DEFAULT_MAX_BLOCK;
     PortLayout layout = STEREO_IN;
     float* ports[STUDIO_PORT_COUNT] = {};  // by stereo-in port number; the mono-in editions have no PORT_IN_R

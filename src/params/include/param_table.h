@@ -27,6 +27,15 @@ enum {
     P_RIGHT_Y = 15,
     P_BRIGHTNESS = 16,
 };
+enum {
+    P_LOW_CUT = 17,
+    P_HIGH_CUT = 18,
+    P_STEREO_WIDTH = 19,
+    P_PREDELAY_SYNC = 20,
+    P_DUCK = 21,
+    P_DUCK_THRESHOLD = 22,
+    P_DUCK_RELEASE = 23,
+};
 
 // How an editor's knob maps a value to its travel (0 .. 1, not clamped) and a travel back to
 // a value, rounded to the knob's step. Written out per knob: the arithmetic of each is part
@@ -53,6 +62,7 @@ enum ParamEditions : unsigned { IN_CLASSIC = 1u << 0, IN_STUDIO = 1u << 1, IN_BO
 enum class ParamGroup {
     Reverb,  // the reverb around the plate (module "Tarnel 9")
     Plate,   // Studio's plate design (module "Tarnel 9/Plate")
+    Tone,    // Studio's shaping of the reverb after the plate (module "Tarnel 9/Tone")
 };
 
 // One row of the parameter table; the id is the row index.
@@ -78,6 +88,11 @@ struct ParamSpec {
 inline constexpr const char* N_BASS[] = {"0 (off)", "1 (100 Hz)", "2 (200 Hz)", "3 (400 Hz)"};
 inline constexpr const char* BASS_POINTS[] = {"off", "100 Hz", "200 Hz", "400 Hz"};
 inline constexpr const char* N_MATERIAL[] = {"steel", "aluminium", "brass", "gold foil"};
+// The pre-delay in note values at the host's tempo: off, then each of 1/64 .. 1/2 straight,
+// dotted and triplet (note_values.h).
+inline constexpr const char* N_PREDELAY_SYNC[] = {
+    "off",  "1/64", "1/64.", "1/64T", "1/32", "1/32.", "1/32T", "1/16", "1/16.", "1/16T",
+    "1/8",  "1/8.", "1/8T",  "1/4",   "1/4.", "1/4T",  "1/2",   "1/2.", "1/2T"};
 
 // clang-format off
 inline constexpr ParamSpec PD[] = {
@@ -117,6 +132,21 @@ inline constexpr ParamSpec PD[] = {
      nullptr, TextKind::Format, "%.2f", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Plate, true, true},
     {"brightness", "brightness", "Brightness (%)",       "Brightness",      "pc", 0.0,  100.0,  50.0,
      &BRIGHTNESS_TAPER, TextKind::Brightness, nullptr, nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Plate, true, true},
+    // Studio's shaping of the reverb, each neutral at its default (wet_tone.h).
+    {"low_cut",    "low-cut",    "Low cut (Hz)",         "Low cut",         "hz", 20.0, 1000.0, 20.0,
+     nullptr, TextKind::Format, "%.0f Hz", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+    {"high_cut",   "high-cut",   "High cut (Hz)",        "High cut",        "hz", 1000.0, 20000.0, 20000.0,
+     nullptr, TextKind::Format, "%.0f Hz", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+    {"stereo_width", "stereo-width", "Stereo width (%)", "Stereo width",    "pc", 0.0,  150.0,  100.0,
+     nullptr, TextKind::Format, "%.0f %%", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+    {"predelay_sync", "predelay-sync", "Pre-delay sync", "Pre-delay sync",  nullptr, 0.0, 18.0, 0.0,
+     nullptr, TextKind::ValueName, nullptr, N_PREDELAY_SYNC, 19, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+    {"duck",       "duck",       "Duck (dB)",            "Duck",            "db", 0.0,  24.0,   0.0,
+     nullptr, TextKind::Format, "%.1f dB", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+    {"duck_threshold", "duck-threshold", "Duck threshold (dBFS)", "Duck threshold", "db", -60.0, 0.0, -30.0,
+     nullptr, TextKind::Format, "%.1f dBFS", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+    {"duck_release", "duck-release", "Duck release (ms)", "Duck release",   "ms", 20.0, 2000.0, 300.0,
+     nullptr, TextKind::Format, "%.0f ms", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
 };
 // clang-format on
 

@@ -100,7 +100,25 @@ typedef struct clap_event_note {
     double velocity;
 } clap_event_note_t;
 
-typedef struct clap_event_transport clap_event_transport_t;  // never read
+// The host's transport with a block (Studio reads the tempo). Beat and second positions
+// are fixed point, 2^31 to the unit.
+enum { CLAP_TRANSPORT_HAS_TEMPO = 1 << 0 };
+typedef struct clap_event_transport {
+    clap_event_header_t header;
+    uint32_t flags;
+    int64_t song_pos_beats;
+    int64_t song_pos_seconds;
+    double tempo;  // beats per minute
+    double tempo_inc;
+    int64_t loop_start_beats;
+    int64_t loop_end_beats;
+    int64_t loop_start_seconds;
+    int64_t loop_end_seconds;
+    int64_t bar_start;
+    int32_t bar_number;
+    uint16_t tsig_num;
+    uint16_t tsig_denom;
+} clap_event_transport_t;
 
 typedef struct clap_input_events {
     void* ctx;
