@@ -37,6 +37,7 @@ std::string quoted(const char* text) {
 }
 
 const char PREFIXES[] = R"(@prefix doap:  <http://usefulinc.com/ns/doap#> .
+@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .
 @prefix foaf:  <http://xmlns.com/foaf/0.1/> .
 @prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
 @prefix opts:  <http://lv2plug.in/ns/ext/options#> .
@@ -44,6 +45,7 @@ const char PREFIXES[] = R"(@prefix doap:  <http://usefulinc.com/ns/doap#> .
 @prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .
 @prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
 @prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix time:  <http://lv2plug.in/ns/ext/time#> .
 @prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .
 @prefix units: <http://lv2plug.in/ns/extensions/units#> .
 @prefix urid:  <http://lv2plug.in/ns/ext/urid#> .
@@ -128,6 +130,11 @@ void writeEdition(const Lv2Edition& e, const std::string& minor, const std::stri
          "pprop:notOnGUI");
     for (int id = PARAM_COUNT; id < l.paramCount(); ++id)
         port(out, controlIn, l.index(paramPort(id)), PD[id].symbol, paramPortBody(PD[id]));
+    if (l.studio)  // the host's tempo, for the pre-delay in note values
+        port(out, "lv2:InputPort , atom:AtomPort", l.index(PORT_TIME), "transport",
+             "        lv2:name \"Transport\" ;\n        atom:bufferType atom:Sequence ;\n"
+             "        atom:supports time:Position ;\n        lv2:designation lv2:control ;\n"
+             "        lv2:portProperty lv2:connectionOptional");
     out << " .\n\n<" << e.uiUri
         << ">\n    a ui:X11UI ;\n    lv2:requiredFeature ui:parent , "
            "ui:idleInterface ;\n"

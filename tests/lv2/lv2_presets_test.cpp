@@ -74,7 +74,7 @@ std::map<std::string, Values> lv2Presets(const char* pluginUri, PortLayout layou
                 lilv_node_free(sym);
                 ASSERT_NE(port, nullptr) << symbol;
                 const uint32_t index = lilv_port_get_index(c->world->plugin, port);
-                for (uint32_t p = PORT_PARAM0; p < STUDIO_PORT_COUNT; ++p)
+                for (uint32_t p = PORT_PARAM0; p < PORT_TIME; ++p)
                     if (c->layout.index(p) == index) c->instance->control[p] = v;
             },
             &context, 0, nullptr);

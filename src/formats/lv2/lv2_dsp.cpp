@@ -1,6 +1,8 @@
 // The LV2 plug-in: a thin adapter that moves control ports and audio through the shared
 // core, exactly as the CLAP plug-in moves parameter events and buffers.
 #include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
+#include <lv2/time/time.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -33,7 +35,27 @@ struct Lv2Plugin {
     uint32_t maxBlock = DEFAULT_MAX_BLOCK;
     PortLayout layout = STEREO_IN;
     float* ports[STUDIO_PORT_COUNT] = {};  // by stereo-in port number; the mono-in editions have no PORT_IN_R
+    // The transport's atoms (PORT_TIME) and the URIDs they are read by (0: no map given).
+    const LV2_Atom_Sequence* time = nullptr;
+    LV2_URID atomObject = 0, atomBlank = 0, atomFloat = 0, atomDouble = 0, timePosition = 0, timeBpm = 0;
 };
+
+// The tempo of the time:Position objects in the transport port, the last one of the run.
+void readTempo(Lv2Plugin& p) {
+    if (!p.time || !p.timePosition) return;
+    LV2_ATOM_SEQUENCE_FOREACH(p.time, ev) {
+        const LV2_Atom& a = ev->body;
+        if (a.type != p.atomObject && a.type != p.atomBlank) continue;
+        const auto* obj = reinterpret_cast<const LV2_Atom_Object*>(&a);
+        if (obj->body.otype != p.timePosition) continue;
+        const LV2_Atom* bpm = nullptr;
+        lv2_atom_object_get(obj, p.timeBpm, &bpm, 0);
+        if (bpm && bpm->type == p.atomFloat && bpm->size >= sizeof(float))
+            p.core.setTempo(double(reinterpret_cast<const LV2_Atom_Float*>(bpm)->body));
+        else if (bpm && bpm->type == p.atomDouble && bpm->size >= sizeof(double))
+            p.core.setTempo(reinterpret_cast<const LV2_Atom_Double*>(bpm)->body);
+    }
+}
 
 // The largest block the host announces through its options, if it does.
 uint32_t announcedMaxBlock(const LV2_Feature* const* features) {
@@ -88,13 +110,24 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
     p->layout = layoutOf(descriptor ? descriptor->URI : nullptr);
     p->core.setRate(rate);
     if (const uint32_t m = announcedMaxBlock(features)) p->maxBlock = std::min<uint32_t>(m, 65536);
+    if (const auto* map = static_cast<const LV2_URID_Map*>(lv2Feature(features, LV2_URID__map))) {
+        p->atomObject = map->map(map->handle, LV2_ATOM__Object);
+        p->atomBlank = map->map(map->handle, LV2_ATOM__Blank);
+        p->atomFloat = map->map(map->handle, LV2_ATOM__Float);
+        p->atomDouble = map->map(map->handle, LV2_ATOM__Double);
+        p->timePosition = map->map(map->handle, LV2_TIME__Position);
+        p->timeBpm = map->map(map->handle, LV2_TIME__beatsPerMinute);
+    }
     return p;
 }
 
 void connectPort(LV2_Handle h, uint32_t port, void* data) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     const uint32_t stereo = p.layout.stereo(port);
-    if (stereo < STUDIO_PORT_COUNT) p.ports[stereo] = static_cast<float*>(data);
+    if (stereo == PORT_TIME)
+        p.time = static_cast<const LV2_Atom_Sequence*>(data);
+    else if (stereo < STUDIO_PORT_COUNT)
+        p.ports[stereo] = static_cast<float*>(data);
 }
 
 // Builds the engine with the values the ports hold now, as CLAP's activation does with the
@@ -118,6 +151,7 @@ void run(LV2_Handle h, uint32_t frames) {
     Lv2Plugin& p = *static_cast<Lv2Plugin*>(h);
     tarnel::Instance& c = p.core;
     readControls(p);
+    readTempo(p);
     // Freewheeling, the host does not wait for real time: offline, as CLAP's render mode.
     const float* freewheel = p.ports[PORT_FREEWHEEL];
     c.setOffline(freewheel && *freewheel > 0.5f);

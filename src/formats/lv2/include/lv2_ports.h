@@ -32,7 +32,10 @@ enum Lv2Port : uint32_t {
     PORT_FREEWHEEL = 14,  // 1 while the host renders faster than real time (lv2:freeWheeling)
     PORT_COUNT = 15,      // the classic editions' ports
     PORT_PLATE0 = 15,     // Studio's: its parameters after Tarnel 9's, from 5 on in order
-    STUDIO_PORT_COUNT = PORT_PLATE0 + uint32_t(ALL_PARAMS - PARAM_COUNT),
+    // Studio's last: the host's transport (an atom sequence of time:Position), for the
+    // pre-delay in note values.
+    PORT_TIME = PORT_PLATE0 + uint32_t(ALL_PARAMS - PARAM_COUNT),
+    STUDIO_PORT_COUNT = PORT_TIME + 1,
 };
 
 // The port of a parameter, by its id: Tarnel 9's parameters after the audio ports, every
