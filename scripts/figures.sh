@@ -2,7 +2,7 @@
 # Draws the README's pictures from the built plug-in: the editor's two views (through
 # tarnel-render's snapshot), the plate's impulse response as a spectrogram (sox) at the
 # three decays marked on the meter, and three designed plates' beside the classic one.
-# Writes docs/editor.png, docs/plate-view.png and docs/*spectrogram-*.png.
+# Writes docs/editor.png, docs/plate-view.png, docs/tone-view.png and docs/*spectrogram-*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -18,6 +18,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 $render --snapshot docs/editor.png --decay 2.8 --mix 35 --predelay 15 >/dev/null
+$render --snapshot docs/tone-view.png --view tone --decay 2.5 --set low-cut=150 --set high-cut=9000 --set stereo-width=120 \
+  --set predelay-sync=1/8 --set duck=6 --set duck-threshold=-24 >/dev/null
 $render --snapshot docs/plate-view.png --view plate --decay 2.5 --set material=brass --set length=1.4 \
   --set width=0.9 --set thickness=1 --set tension=2500 --set left-x=0.2 --set right-y=0.7 >/dev/null
 for decay in 1.0 2.0 3.8; do
@@ -42,4 +44,4 @@ for d in "${designs[@]}"; do
     -t "Tarnel 9 Studio, $name plate, decay 2.5 s at 500 Hz (left pickup)" \
     -c "tarnel-render --impulse --decay 2.5 ${d#*:}" -o "docs/plate-spectrogram-$name.png"
 done
-echo "written: docs/editor.png docs/plate-view.png docs/impulse-spectrogram-{1.0,2.0,3.8}.png docs/plate-spectrogram-*.png"
+echo "written: docs/editor.png docs/plate-view.png docs/tone-view.png docs/impulse-spectrogram-{1.0,2.0,3.8}.png docs/plate-spectrogram-*.png"

@@ -134,7 +134,7 @@ int run(int argc, char** argv) {
     const bool progress = isatty(2);
 
     if (!o.snapshot.empty()) {
-        writeSnapshot(host, o.snapshot, o.plateView);
+        writeSnapshot(host, o.snapshot, o.view);
         std::printf("editor snapshot: %s\n", o.snapshot.c_str());
     } else if (!o.impulse.empty()) {
         if (!o.params[2]) host.setParam(2, 100);  // the wet response alone unless asked otherwise

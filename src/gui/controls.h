@@ -20,8 +20,9 @@ enum class ControlKind {
     Material,   // one material's button: a click picks it
 };
 
-// Which view shows a control: the reverb panel, the plate view, or both (the tabs).
-enum ControlView { REVERB_VIEW = 0, PLATE_VIEW = 1, EVERY_VIEW = 2 };
+// Which view shows a control: the reverb panel, the plate view, the tone view, or every
+// view (the tabs). A Gui's `view` is 0, 1 or 2 for the first three.
+enum ControlView { REVERB_VIEW = 0, PLATE_VIEW = 1, EVERY_VIEW = 2, TONE_VIEW = 3 };
 
 struct Control {
     int id;  // hover and drags name a control by it: knobs 0..3, the switch 50, tabs 60 .. 61, ...
@@ -53,6 +54,10 @@ constexpr Control plateKnob(int i) {
     return {PLATE_KNOB0 + i, ControlKind::PlateKnob, PLATE_VIEW, PKNOB_PARAM[i], -1, 0, PKNOB[i][0], PKNOB[i][1],
             PKNOB[i][2], PKNOB[i][2] + 14, 0, 0, 0, 0};
 }
+constexpr Control toneKnob(int i) {
+    return {TONE_KNOB0 + i, ControlKind::PlateKnob, TONE_VIEW, TKNOB_PARAM[i], -1, 0, TKNOB[i][0], TKNOB[i][1],
+            TKNOB[i][2], TKNOB[i][2] + 14, 0, 0, 0, 0};
+}
 constexpr Control material(int i) {
     return {MATERIAL0 + i, ControlKind::Material, PLATE_VIEW, P_MATERIAL, -1, i, 0, 0, 0, 0,
             MAT_X0 + i * (MAT_W + MAT_GAP), MAT_Y0, MAT_X0 + i * (MAT_W + MAT_GAP) + MAT_W, MAT_Y1};
@@ -68,6 +73,7 @@ inline constexpr Control CONTROLS[] = {
     {Gui::SWITCH, ControlKind::Switch, REVERB_VIEW, P_BASS, -1, 0, SWITCH_X, SWITCH_Y, 26, 55, 0, 0, 0, 0},
     controls_detail::tab(0),
     controls_detail::tab(1),
+    controls_detail::tab(2),
     controls_detail::marker(MARK_DRIVER, P_DRIVER_X, P_DRIVER_Y),
     controls_detail::marker(MARK_LEFT, P_LEFT_X, P_LEFT_Y),
     controls_detail::marker(MARK_RIGHT, P_RIGHT_X, P_RIGHT_Y),
@@ -80,6 +86,13 @@ inline constexpr Control CONTROLS[] = {
     controls_detail::material(1),
     controls_detail::material(2),
     controls_detail::material(3),
+    controls_detail::toneKnob(0),
+    controls_detail::toneKnob(1),
+    controls_detail::toneKnob(2),
+    controls_detail::toneKnob(3),
+    controls_detail::toneKnob(4),
+    controls_detail::toneKnob(5),
+    controls_detail::toneKnob(6),
 };
 
 // The control with this id, or nullptr.
@@ -89,8 +102,8 @@ inline const Control* controlById(int id) {
     return nullptr;
 }
 
-// Whether an editor shows the control: the plate view's and the tabs only with the plate
-// view (Studio).
+// Whether an editor shows the control: the plate and tone views' and the tabs only with
+// those views (Studio).
 inline bool offered(const Control& c, bool platePage) { return platePage || c.view == REVERB_VIEW; }
 
 }  // namespace tarnelgui

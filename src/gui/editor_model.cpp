@@ -35,6 +35,7 @@ void bindModel(Gui& g, EditorModel& model) {
     g.menuEntries = [m](int i) { return m->menuEntries(i); };
     g.menuAction = [m](int i, int action) { m->menuAction(i, action); };
     g.parseText = [m](int i, const std::string& text, double& v) { return m->parseText(i, text, v); };
+    g.preDelayHeard = [m] { return m->preDelayHeard(); };
 }
 
 }  // namespace tarnelgui

@@ -104,8 +104,11 @@ void Gui::drawTo(cairo_t* cr) {
     cairo_translate(cr, originX, originY);
     cairo_rectangle(cr, 0, 0, width, height > 0 ? height : width * HEIGHT_PER_2000 / 2000);
     cairo_clip(cr);  // nothing outside the panel
-    if (platePage && view == 1) {
-        drawPlateView(cr, s);
+    if (platePage && view != 0) {
+        if (view == 1)
+            drawPlateView(cr, s);
+        else
+            drawToneView(cr, s);
         drawTabs(cr, s);
         drawOverlay(cr, s);
         cairo_restore(cr);
@@ -238,6 +241,8 @@ std::string Gui::knobValueText(int param) const {
         tarnel::printC(buf, sizeof buf, "%.2f s", v);
     else if (PD[param].text == TextKind::Format)
         tarnel::printC(buf, sizeof buf, PD[param].format, v);
+    else if (PD[param].text == TextKind::ValueName)
+        paramText(param, v, buf, sizeof buf);
     else
         tarnel::printC(buf, sizeof buf, "%.0f %%", v);  // the brightness
     return buf;

@@ -70,13 +70,13 @@ bool Gui::press(const XButtonEvent& ev) {
     const bool fine = studioInput && (ev.state & ShiftMask);
     if (ev.button == Button3) {
         int control = platePage ? plateHit(px, py) : -1;
-        if (control < 0 && !(platePage && view == 1)) control = hitTest(px, py);
+        if (control < 0 && !(platePage && view != 0)) control = hitTest(px, py);
         const int param = paramOfControl(control);
         return param >= 0 && openMenu(param, ev, px, py);
     }
     if (platePage) {  // the tabs, in either view, and everything in the plate view
         const int plateControl = plateHit(px, py);
-        if (plateControl >= 0 || view == 1) return platePress(ev, px, py, plateControl);
+        if (plateControl >= 0 || view != 0) return platePress(ev, px, py, plateControl);
     }
     const Control* hit = controlById(hitTest(px, py));
     if (ev.button == Button4 || ev.button == Button5) {
@@ -131,7 +131,7 @@ double Gui::dragTo(const XMotionEvent& ev, double s) {
 bool Gui::motion(const XMotionEvent& ev) {
     const double s = width / PANEL_W;
     if (menuParam >= 0) return menuMotion((ev.x - originX) / s, (ev.y - originY) / s);
-    if (platePage && (view == 1 || dragKnob >= TAB_REVERB)) {
+    if (platePage && (view != 0 || dragKnob >= TAB_REVERB)) {
         const bool changed = plateMotion(ev, (ev.x - originX) / s, (ev.y - originY) / s);
         selectKeys(hover >= 0 || editParam >= 0);
         return changed;

@@ -21,4 +21,10 @@ inline void text(cairo_t* cr, const char* s, double x, double y, double align = 
     cairo_show_text(cr, s);
 }
 
+// A line of text in the given size, placed as text() places it.
+inline void label(cairo_t* cr, const char* s, double x, double y, double size, double align, bool bold = false) {
+    font(cr, size, bold);
+    text(cr, s, x, y, align);
+}
+
 }  // namespace tarnelgui::paint

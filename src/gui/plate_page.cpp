@@ -24,6 +24,8 @@ namespace {
 
 const int MATERIAL_RGB[4][3] = {{150, 156, 162}, {196, 200, 204}, {196, 160, 84}, {222, 184, 70}};
 const char* const KNOB_NAMES[3] = {"THICKNESS", "TENSION", "BRIGHTNESS"};
+const char* const TONE_NAMES[TONE_KNOBS] = {"LOW CUT", "HIGH CUT", "WIDTH", "PRE-DELAY SYNC",
+                                            "DUCK",    "THRESHOLD", "RELEASE"};
 
 // How the driver and the pickups look, in the order of their controls: colour and letter.
 struct MarkerLook {
@@ -32,12 +34,8 @@ struct MarkerLook {
 };
 const MarkerLook MARKER_LOOKS[3] = {{226, 70, 52, "D"}, {72, 140, 232, "L"}, {72, 200, 120, "R"}};
 
+using paint::label;
 using paint::rgb;
-
-void label(cairo_t* cr, const char* s, double x, double y, double size, double align, bool bold = false) {
-    paint::font(cr, size, bold);
-    paint::text(cr, s, x, y, align);
-}
 
 // A button: filled in `fill` (lit) or dark, an amber frame (heavier under the pointer),
 // its name centred, dark on a lit button.
@@ -139,7 +137,7 @@ std::vector<std::string> Gui::plateNotes() const {
 void Gui::drawTabs(cairo_t* cr, double s) {
     cairo_save(cr);
     cairo_scale(cr, s, s);
-    const char* names[2] = {"REVERB", "PLATE"};
+    const char* names[3] = {"REVERB", "PLATE", "TONE"};
     for (const Control& c : CONTROLS)
         if (c.kind == ControlKind::Tab)
             button(cr, c.x0, c.y0, c.x1, c.y1, view == c.value ? AMBER : nullptr, hover == c.id, names[c.value], 22);
@@ -163,7 +161,7 @@ void Gui::drawPlateView(cairo_t* cr, double s) {
     label(cr, "MATERIAL", MAT_X0, MAT_Y0 - 14, 22, 0, true);
     for (const Control& c : CONTROLS) {
         if (c.kind == ControlKind::Material) drawMaterial(cr, c);
-        if (c.kind == ControlKind::PlateKnob) drawPlateKnob(cr, c);
+        if (c.kind == ControlKind::PlateKnob && c.view == PLATE_VIEW) drawPlateKnob(cr, c);
     }
     drawPlateFigures(cr);
     cairo_restore(cr);
@@ -270,7 +268,8 @@ void Gui::drawPlateKnob(cairo_t* cr, const Control& c) const {
         cairo_stroke(cr);
     }
     rgb(cr, 225, 225, 220);
-    label(cr, KNOB_NAMES[c.id - PLATE_KNOB0], cx, cy + r + 44, 20, 0.5, true);
+    label(cr, c.view == TONE_VIEW ? TONE_NAMES[c.id - TONE_KNOB0] : KNOB_NAMES[c.id - PLATE_KNOB0], cx, cy + r + 44, 20,
+          0.5, true);
     std::string shown = knobValueText(param);
     if (param == P_TENSION && plate.tension < getValue(param)) shown += " (held)";
     label(cr, shown.c_str(), cx, cy + r + 74, 20, 0.5);
@@ -338,7 +337,9 @@ double Gui::unitsPerMetre() const {
 
 int Gui::plateHit(double px, double py) const {
     for (const Control& c : CONTROLS)
-        if ((c.view == EVERY_VIEW || (c.view == PLATE_VIEW && view == 1)) && takes(c, px, py)) return c.id;
+        if ((c.view == EVERY_VIEW || (c.view == PLATE_VIEW && view == 1) || (c.view == TONE_VIEW && view == 2)) &&
+            takes(c, px, py))
+            return c.id;
     return -1;
 }
 
@@ -389,7 +390,7 @@ bool Gui::platePress(const XButtonEvent& ev, double px, double py, int hit) {
 
 bool Gui::plateMotion(const XMotionEvent& ev, double px, double py) {
     const double s = width / PANEL_W;
-    if (dragKnob >= PLATE_KNOB0 && dragKnob < PLATE_KNOB0 + 3) {
+    if (const Control* c = controlById(dragKnob); c && c->kind == ControlKind::PlateKnob) {
         setValue(dragParam, valueFromNorm(dragParam, dragTo(ev, s)));
         return true;
     }

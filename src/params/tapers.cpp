@@ -40,3 +40,20 @@ const Taper THICKNESS_TAPER = {
 const Taper TENSION_TAPER = {[](double v) { return v / 5000; }, [](double n) { return std::round(n * 500) * 10; }};
 // Brightness: linear, whole percent.
 const Taper BRIGHTNESS_TAPER = {[](double v) { return v / 100; }, [](double n) { return std::round(n * 100); }};
+// The cuts: logarithmic over their ranges, three significant figures; the ends exact (the
+// off positions).
+const Taper LOW_CUT_TAPER = {[](double v) { return v > 0 ? std::log(v / 20) / std::log(1000.0 / 20) : 0.0; },
+                             [](double n) { return n <= 0 ? 20.0 : n >= 1 ? 1000.0 : threeFigures(20 * std::pow(50.0, n)); }};
+const Taper HIGH_CUT_TAPER = {[](double v) { return v > 0 ? std::log(v / 1000) / std::log(20.0) : 0.0; },
+                              [](double n) { return n <= 0 ? 1000.0 : n >= 1 ? 20000.0 : threeFigures(1000 * std::pow(20.0, n)); }};
+// Stereo width: linear, whole percent.
+const Taper WIDTH_TAPER = {[](double v) { return v / 150; }, [](double n) { return std::round(n * 150); }};
+// Pre-delay sync: its nineteen positions, evenly.
+const Taper SYNC_TAPER = {[](double v) { return v / 18; }, [](double n) { return std::clamp(std::round(n * 18), 0.0, 18.0); }};
+// Duck: linear, half-decibel steps; its threshold the same over -60 .. 0 dBFS.
+const Taper DUCK_TAPER = {[](double v) { return v / 24; }, [](double n) { return std::round(n * 48) * 0.5; }};
+const Taper DUCK_THRESHOLD_TAPER = {[](double v) { return (v + 60) / 60; },
+                                    [](double n) { return std::round((n * 60 - 60) * 2) * 0.5; }};
+// Duck release: logarithmic over 20 .. 2000 ms, three significant figures.
+const Taper DUCK_RELEASE_TAPER = {[](double v) { return v > 0 ? std::log(v / 20) / std::log(100.0) : 0.0; },
+                                  [](double n) { return n <= 0 ? 20.0 : n >= 1 ? 2000.0 : threeFigures(20 * std::pow(100.0, n)); }};

@@ -680,10 +680,10 @@ TEST_F(StudioXHost, every_control_takes_its_input) {
     for (const Control& c : CONTROLS) {
         if (c.kind == ControlKind::Tab) continue;
         SCOPED_TRACE(testing::Message() << "control " << c.id << " (" << PD[c.param].name << ")");
-        const bool plateView = c.view == PLATE_VIEW;
-        if (p.gui->view != int(plateView)) {  // the tab of its view
-            button(ButtonPress, (TAB_X[plateView][0] + TAB_X[plateView][1]) / 2, 30, Button1, time += 1000);
-            ASSERT_EQ(p.gui->view, int(plateView));
+        const int view = c.view == PLATE_VIEW ? 1 : c.view == TONE_VIEW ? 2 : 0;
+        if (p.gui->view != view) {  // the tab of its view
+            button(ButtonPress, (TAB_X[view][0] + TAB_X[view][1]) / 2, 30, Button1, time += 1000);
+            ASSERT_EQ(p.gui->view, view);
         }
         const auto [x, y] = placeOf(c);
         const bool steps = c.kind != ControlKind::Marker && c.kind != ControlKind::Edge;
@@ -692,17 +692,21 @@ TEST_F(StudioXHost, every_control_takes_its_input) {
         move(x, y);
         EXPECT_EQ(p.gui->hover, c.id) << "the pointer finds it";
 
+        // A control whose default is its top (the high cut's off) steps down first.
+        const bool fromTop = def >= PD[c.param].max;
+        const unsigned away = fromTop ? Button5 : Button4;
         if (steps && c.kind != ControlKind::Material) {  // a button takes no wheel
-            button(ButtonPress, x, y, Button4, time += 1000);
-            EXPECT_GT(p.core.value(c.param), def) << "a wheel step";
+            button(ButtonPress, x, y, away, time += 1000);
+            EXPECT_NE(p.core.value(c.param), def) << "a wheel step";
+            EXPECT_EQ(p.core.value(c.param) > def, !fromTop);
         }
         if (steps) {
             const double before = p.core.value(c.param);
-            key(XK_Up);
-            const double up = p.core.value(c.param);
-            EXPECT_GT(up, before) << "a key steps it up";
-            key(XK_Down);
-            EXPECT_LT(p.core.value(c.param), up) << "and down";
+            key(fromTop ? XK_Down : XK_Up);
+            const double moved = p.core.value(c.param);
+            EXPECT_NE(moved, before) << "a key steps it";
+            key(fromTop ? XK_Up : XK_Down);
+            EXPECT_NE(p.core.value(c.param), moved) << "and back";
         }
         if (c.kind != ControlKind::Switch && c.kind != ControlKind::Material) {
             flushed();
@@ -720,13 +724,13 @@ TEST_F(StudioXHost, every_control_takes_its_input) {
             EXPECT_EQ(p.core.value(c.param), c.value) << "a click picks it";
         }
         if (c.kind == ControlKind::Knob || c.kind == ControlKind::PlateKnob) {  // a double-click: its default
-            button(ButtonPress, x, y, Button4, time += 1000);
+            button(ButtonPress, x, y, away, time += 1000);
             ASSERT_NE(p.core.value(c.param), def);
             button(ButtonPress, x, y, Button1, time += 1000);
             button(ButtonRelease, x, y, Button1, time + 10);
             button(ButtonPress, x, y, Button1, time += 200);
             EXPECT_EQ(p.core.value(c.param), def) << "a double-click sets its default";
-            button(ButtonPress, x, y, Button4, time += 1000);  // away again, for its menu
+            button(ButtonPress, x, y, away, time += 1000);  // away again, for its menu
         }
 
         if (steps) {  // its own menu, then its first entry: "Reset to default"

@@ -331,7 +331,7 @@ TEST_F(StudioUiHost, every_control_writes_its_port) {
     for (const Control& c : CONTROLS) {
         if (c.kind == ControlKind::Tab) continue;
         SCOPED_TRACE(testing::Message() << "control " << c.id << " (" << PD[c.param].name << ")");
-        const int view = c.view == PLATE_VIEW ? 1 : 0;
+        const int view = c.view == PLATE_VIEW ? 1 : c.view == TONE_VIEW ? 2 : 0;
         if (view != shown) {
             button(ButtonPress, (TAB_X[view][0] + TAB_X[view][1]) / 2, 30, Button1, false);
             shown = view;

@@ -32,7 +32,7 @@ const char USAGE[] =
     "  --events-in-block  send each --at change as an event inside the block that holds it,\n"
     "                   at its offset, as block-based hosts do (default: a block ends there)\n"
     "  --snapshot PNG   draw the editor's frame for these settings into a PNG (no X needed)\n"
-    "  --view V         the editor view --snapshot draws: reverb (default) or plate (Studio)\n"
+    "  --view V         the editor view --snapshot draws: reverb (default), plate or tone (Studio)\n"
     "  --float          write 32-bit float WAV\n"
     "  --plugin FILE    the .clap to load (default: the one this build made, else Tarnel9Studio.clap\n"
     "                   beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap, /usr/lib/clap)\n"
@@ -139,8 +139,9 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
             o.modes = value();
         } else if (a == "--view") {
             const std::string v = value();
-            if (v != "reverb" && v != "plate") throw UsageError("--view: reverb or plate, not '" + v + "'");
-            o.plateView = v == "plate";
+            if (v != "reverb" && v != "plate" && v != "tone")
+                throw UsageError("--view: reverb, plate or tone, not '" + v + "'");
+            o.view = v == "plate" ? 1 : v == "tone" ? 2 : 0;
         } else if (a == "--state") o.stateIn = value();
         else if (a == "--save-state") o.stateOut = value();
         else if (a == "--impulse") o.impulse = value();

@@ -29,7 +29,7 @@ struct RenderOptions {
     std::string impulse;  // render the impulse response here instead
     std::string stateIn, stateOut;
     std::string snapshot;  // draw the editor into this PNG instead of rendering audio
-    bool plateView = false;  // ... Studio's plate view
+    int view = 0;  // ... this view: 0 the reverb panel, 1 Studio's plate view, 2 its tone view
     std::optional<double> params[PARAM_COUNT];  // --decay, --bass, ...: Tarnel 9's, by id
     std::vector<ParamChange> sets;     // --set, in the order given, after the options above
     std::vector<ParamChange> changes;  // in the order given

@@ -31,7 +31,7 @@ private:
 
 }  // namespace
 
-void writeSnapshot(PluginHost& host, const std::string& path, bool plateView) {
+void writeSnapshot(PluginHost& host, const std::string& path, int view) {
     // Every value the plug-in has; a plug-in without plate parameters has the classic plate.
     double values[ALL_PARAMS];
     auto params = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS);
@@ -43,8 +43,9 @@ void writeSnapshot(PluginHost& host, const std::string& path, bool plateView) {
     for (int i = 0; i < count && i < ALL_PARAMS; ++i) g.platePage |= PD[i].group == ParamGroup::Plate;
     SnapshotModel model(values, g.platePage);
     tarnelgui::bindModel(g, model);
-    if (plateView && !g.platePage) throw std::runtime_error(std::string(host.descriptor()->name) + " has no plate view");
-    g.view = plateView ? 1 : 0;
+    if (view != 0 && !g.platePage)
+        throw std::runtime_error(std::string(host.descriptor()->name) + (view == 1 ? " has no plate view" : " has no tone view"));
+    g.view = view;
     g.needleDecay = g.plateDecay = tarnel::loss::plateDecays(g.plate, values[P_DECAY]).t500;
     g.width = 1400;
     g.height = int(std::lround(1400 * tarnelgui::HEIGHT_PER_2000 / 2000));

@@ -34,3 +34,5 @@ bool ClapEditorModel::parseText(int param, const std::string& text, double& v) {
 }
 
 bool ClapEditorModel::offers(int param) const { return uint32_t(param) < uint32_t(p_.edition->params.count); }
+
+double ClapEditorModel::preDelayHeard() const { return 1000 * p_.core.preDelaySeconds(); }

@@ -39,6 +39,7 @@ public:
     bool hostMenu(int param, int x, int y) override;
     bool parseText(int param, const std::string& text, double& v) override;
     bool offers(int param) const override;
+    double preDelayHeard() const override;
 
 private:
     Plugin& p_;

@@ -2,6 +2,7 @@
 
 // What an editor needs of the instance it edits, implemented once per format: values in;
 // edits, gestures and menus out. The editor reaches its instance through nothing else.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     virtual bool parseText(int param, const std::string& text, double& v) = 0;
     // Whether the parameter is one the edition has (the control's own menu acts only then).
     virtual bool offers(int param) const = 0;
+    // The pre-delay heard (ms): the note value at the host's tempo, or the milliseconds;
+    // NaN where the editor cannot know (the LV2 editor runs apart from the audio).
+    virtual double preDelayHeard() const { return NAN; }
 
     // The control's own menu: the same entries in every format; an action sets the value as
     // an edit in a gesture of its own (a copy only keeps the value). False when it could

@@ -41,6 +41,7 @@ struct Gui {
     // double-click), a wheel step that always shows, and the control's own menu.
     bool studioInput = false;
     std::function<double(int)> getModulated;  // the value the engine follows, shown where it differs
+    std::function<double()> preDelayHeard;    // ms: the synced pre-delay as heard (NaN: unknown)
     std::function<uint32_t(int)> indication;  // the host's colour for a control (0xAARRGGBB), 0: none
     std::function<bool(int, int, int)> hostMenu;  // shows the host's menu for a parameter at a window point
     std::function<std::vector<MenuEntry>(int)> menuEntries;  // the control's own menu
@@ -139,6 +140,7 @@ private:
     void drawPanel(cairo_t* cr, double s);
     void drawTabs(cairo_t* cr, double s);
     void drawPlateView(cairo_t* cr, double s);
+    void drawToneView(cairo_t* cr, double s);
     void drawSwitch(cairo_t* cr, const Control& c) const;
     void drawKnob(cairo_t* cr, const Control& c) const;
     void drawPlate(cairo_t* cr, double w, double h) const;

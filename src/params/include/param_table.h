@@ -46,6 +46,8 @@ struct Taper {
 };
 extern const Taper DECAY_TAPER, MIX_TAPER, PREDELAY_TAPER, OUTPUT_TAPER;
 extern const Taper THICKNESS_TAPER, TENSION_TAPER, BRIGHTNESS_TAPER;
+extern const Taper LOW_CUT_TAPER, HIGH_CUT_TAPER, WIDTH_TAPER, SYNC_TAPER, DUCK_TAPER, DUCK_THRESHOLD_TAPER,
+    DUCK_RELEASE_TAPER;
 
 // How a value is written as text.
 enum class TextKind {
@@ -134,19 +136,19 @@ inline constexpr ParamSpec PD[] = {
      &BRIGHTNESS_TAPER, TextKind::Brightness, nullptr, nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Plate, true, true},
     // Studio's shaping of the reverb, each neutral at its default (wet_tone.h).
     {"low_cut",    "low-cut",    "Low cut (Hz)",         "Low cut",         "hz", 20.0, 1000.0, 20.0,
-     nullptr, TextKind::Format, "%.0f Hz", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+     &LOW_CUT_TAPER, TextKind::Format, "%.0f Hz", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
     {"high_cut",   "high-cut",   "High cut (Hz)",        "High cut",        "hz", 1000.0, 20000.0, 20000.0,
-     nullptr, TextKind::Format, "%.0f Hz", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+     &HIGH_CUT_TAPER, TextKind::Format, "%.0f Hz", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
     {"stereo_width", "stereo-width", "Stereo width (%)", "Stereo width",    "pc", 0.0,  150.0,  100.0,
-     nullptr, TextKind::Format, "%.0f %%", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+     &WIDTH_TAPER, TextKind::Format, "%.0f %%", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
     {"predelay_sync", "predelay-sync", "Pre-delay sync", "Pre-delay sync",  nullptr, 0.0, 18.0, 0.0,
-     nullptr, TextKind::ValueName, nullptr, N_PREDELAY_SYNC, 19, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+     &SYNC_TAPER, TextKind::ValueName, nullptr, N_PREDELAY_SYNC, 19, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
     {"duck",       "duck",       "Duck (dB)",            "Duck",            "db", 0.0,  24.0,   0.0,
-     nullptr, TextKind::Format, "%.1f dB", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+     &DUCK_TAPER, TextKind::Format, "%.1f dB", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
     {"duck_threshold", "duck-threshold", "Duck threshold (dBFS)", "Duck threshold", "db", -60.0, 0.0, -30.0,
-     nullptr, TextKind::Format, "%.1f dBFS", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+     &DUCK_THRESHOLD_TAPER, TextKind::Format, "%.1f dBFS", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
     {"duck_release", "duck-release", "Duck release (ms)", "Duck release",   "ms", 20.0, 2000.0, 300.0,
-     nullptr, TextKind::Format, "%.0f ms", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
+     &DUCK_RELEASE_TAPER, TextKind::Format, "%.0f ms", nullptr, 0, nullptr, IN_STUDIO, ParamGroup::Tone, false, true},
 };
 // clang-format on
 
