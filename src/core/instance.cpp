@@ -181,11 +181,10 @@ Setting Instance::snapshot() const {
 }
 
 void Instance::setTempo(double bpm) {
-    if (!policy.toneStage) return;
-    const double now = bpm > 0 && bpm < 1e6 ? bpm : NAN;
-    const double was = tempo.load();
-    if (now == was || (std::isnan(now) && std::isnan(was))) return;
-    tempo.store(now);
+    // A block without a tempo keeps the last one a host gave (some give none with their
+    // first block or while stopped).
+    if (!policy.toneStage || !(bpm > 0 && bpm < 1e6) || bpm == tempo.load()) return;
+    tempo.store(bpm);
     paramsChanged.store(true);  // a synced pre-delay follows
 }
 

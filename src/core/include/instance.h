@@ -118,8 +118,8 @@ public:
     double responseSeconds() const { return tailSeconds.load(); }
     // Whether that length changed since the last call.
     bool takeTailMove() { return tailMoved.exchange(false); }
-    // [audio-thread] The host's tempo (beats per minute; NaN or 0: none given), for the
-    // pre-delay in note values.
+    // [audio-thread] The host's tempo (beats per minute; NaN or 0: none given in this block,
+    // the last one given stays), for the pre-delay in note values.
     void setTempo(double bpm);
     // The pre-delay heard (s): the note value at the host's tempo, or the milliseconds.
     double preDelaySeconds() const;
