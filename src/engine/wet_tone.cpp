@@ -46,6 +46,14 @@ void WetTone::Svf::step(int c, double x, double& low, double& high) {
     high = x - BUTTERWORTH_DAMPING * v1 - v2;
 }
 
+void WetTone::cut(Svf& f, bool highPass, double share, double& l, double& r) {
+    double low, high;
+    f.step(0, l, low, high);
+    l += share * ((highPass ? high : low) - l);
+    f.step(1, r, low, high);
+    r += share * ((highPass ? high : low) - r);
+}
+
 void WetTone::configure(double rate, const WetToneSettings& settings) {
     rate_ = rate;
     glide_ = perBlock(GLIDE_SECONDS, rate);
@@ -136,23 +144,9 @@ void WetTone::process(double* wetL, double* wetR, const float* dryL, const float
         if (phase_ == 0) control(target);
         const double d = 0.5 * (double(dryL[i]) + double(dryR[i]));
         meanSquare_ += (d * d - meanSquare_) * envelope_;
-        double l = wetL[i], r = wetR[i], low, high;
-        if (lowOn_) {
-            double fl, fr;
-            lowCut_.step(0, l, low, fl);
-            lowCut_.step(1, r, low, fr);
-            const double w = lowShare_.now(phase_);
-            l += w * (fl - l);
-            r += w * (fr - r);
-        }
-        if (highOn_) {
-            double fl, fr;
-            highCut_.step(0, l, fl, high);
-            highCut_.step(1, r, fr, high);
-            const double w = highShare_.now(phase_);
-            l += w * (fl - l);
-            r += w * (fr - r);
-        }
+        double l = wetL[i], r = wetR[i];
+        if (lowOn_) cut(lowCut_, true, lowShare_.now(phase_), l, r);
+        if (highOn_) cut(highCut_, false, highShare_.now(phase_), l, r);
         const double sideNow = side_.now(phase_);
         if (sideNow != 1 || side_.step != 0) {
             const double g = sideGain_.now(phase_);

@@ -46,6 +46,8 @@ private:
     };
 
     void control(const WetToneSettings& target);  // once per control block
+    // One cut on both channels, its output weighed in by `share` (0: the input as it is).
+    static void cut(Svf& f, bool highPass, double share, double& l, double& r);
     bool settledNeutral(const WetToneSettings& target) const;
 
     double rate_ = 48000;
