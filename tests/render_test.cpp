@@ -455,3 +455,37 @@ TEST_F(RenderFixture, the_tone_controls_shape_the_reverb) {
     }
     EXPECT_NE(run("--tempo fast").code, 0);
 }
+
+// The presets by name: --list-presets prints the factory presets, then the user's own
+// from $XDG_DATA_HOME/tarnel9/presets (a file that is not one noted, not fatal), each as
+// --preset takes it; a user preset keeps the mix it was not meant to set.
+TEST_F(RenderFixture, presets_are_listed_and_taken_by_name) {
+    const fs::path presets = dir / "xdg" / "tarnel9" / "presets";
+    fs::create_directories(presets);
+    std::ofstream(presets / "Mine.preset") << "# Mine\n# preset: the mix and output stay as they are\n0=3.1\n5=2\n2=99\n";
+    std::ofstream(presets / "broken.preset") << "not a preset\n";
+    const std::string env = "XDG_DATA_HOME=" + (dir / "xdg").string() + " ";
+    const std::string list = path("list.txt");
+    ASSERT_EQ(std::system((env + TARNEL_RENDER + " --list-presets > " + list + " 2> " + path("err.txt")).c_str()), 0);
+    std::ifstream in(list);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) names.push_back(line);
+    ASSERT_EQ(names.size(), 15u);
+    EXPECT_EQ(names.front(), "Classic: Vocal Plate");
+    EXPECT_EQ(names[8], "Designed: Small Bright Aluminium");
+    EXPECT_EQ(names.back(), "Mine");
+    std::ifstream err(path("err.txt"));
+    std::string note((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(note.find("skipped broken.preset"), std::string::npos) << note;
+
+    const std::string state = path("state.txt");
+    ASSERT_EQ(std::system((env + TARNEL_RENDER + " --preset Mine -o " + path("m.wav") + " --save-state " + state + " > /dev/null").c_str()), 0);
+    std::ifstream saved(state);
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("0=3.1000000000000001\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("2=30\n"), std::string::npos) << text;  // the session's mix, not the file's 99
+    EXPECT_NE(text.find("5=2\n"), std::string::npos) << text;
+    EXPECT_EQ(run("--preset 'Designed: Gold Foil' --plate").code, 0);
+    EXPECT_EQ(run("--preset gold-foil --plate").code, 0);  // its key
+    EXPECT_EQ(run("--preset Nowhere --plate").code, 2);
+}

@@ -15,6 +15,8 @@
 #include "render/render.h"
 #include "render/snapshot.h"
 #include "plate_design.h"
+#include "presets.h"
+#include "user_presets.h"
 #include "reverb.h"
 
 namespace {
@@ -71,11 +73,43 @@ double resolve(PluginHost& host, const ParamChange& c, const std::string& option
     return v;
 }
 
-// Applies the state file, then the options, then --set; resolves the timed changes'
-// values.
+// The factory presets a plug-in has: Studio all of them, Tarnel 9 the classic plate's.
+bool offersPreset(PluginHost& host, const FactoryPreset& p) {
+    return !p.design || host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS)->count(host.plugin()) > uint32_t(PARAM_COUNT);
+}
+
+void listPresets(PluginHost& host) {
+    for (const FactoryPreset& p : PRESETS)
+        if (offersPreset(host, p)) std::printf("%s\n", p.name);
+    const userpresets::Listing mine = userpresets::list();
+    for (const userpresets::Preset& p : mine.presets) std::printf("%s\n", p.name.c_str());
+    for (const std::string& s : mine.skipped) std::fprintf(stderr, "tarnel-render: skipped %s\n", s.c_str());
+}
+
+// A factory preset (by its name or key) sets what presets set; a user preset is loaded as
+// the state text it holds (a preset's text leaves mix and output alone).
+void applyPreset(PluginHost& host, const std::string& name) {
+    for (const FactoryPreset& p : PRESETS)
+        if ((name == p.name || name == p.key) && offersPreset(host, p)) {
+            const uint32_t count = host.ext<clap_plugin_params_t>(CLAP_EXT_PARAMS)->count(host.plugin());
+            for (int id = 0; id < int(count) && id < ALL_PARAMS; ++id)
+                if (PD[id].setByPresets) host.setParam(clap_id(id), presetValue(p, id));
+            return;
+        }
+    for (const userpresets::Preset& p : userpresets::list().presets)
+        if (p.name == name) {
+            if (!host.loadState(p.state)) throw std::runtime_error("the preset '" + name + "' is not a state of this plug-in");
+            return;
+        }
+    throw UsageError("--preset: no preset '" + name + "' (--list-presets prints them)");
+}
+
+// Applies the state file, the preset, then the options, then --set; resolves the timed
+// changes' values.
 void applySettings(PluginHost& host, RenderOptions& o) {
     if (!o.stateIn.empty() && !host.loadState(readText(o.stateIn)))
         throw std::runtime_error(o.stateIn + " is not a state of this plug-in");
+    if (!o.preset.empty()) applyPreset(host, o.preset);
     for (int id = 0; id < PARAM_COUNT; ++id) {
         if (!o.params[id]) continue;
         host.setParam(clap_id(id), resolve(host, {0, id, *o.params[id], ""}, std::string("--") + PD[id].shortName));
@@ -117,6 +151,10 @@ int run(int argc, char** argv) {
         throw std::runtime_error("Tarnel9Studio.clap not found beside this program, in ../lib/clap, $CLAP_PATH, ~/.clap "
                                  "or /usr/lib/clap; give --plugin FILE");
     PluginHost host(o.plugin);
+    if (o.listPresets) {
+        listPresets(host);
+        return 0;
+    }
     if (o.info) {
         printInfo(host);
         return 0;

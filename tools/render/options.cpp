@@ -24,6 +24,9 @@ const char USAGE[] =
     "  --at T NAME=V    change a parameter T seconds into the render, for example\n"
     "                   --at 2.5 decay=1.2 (repeatable)\n"
     "  --state FILE     load the plug-in's state text first (options above override it)\n"
+    "  --preset NAME    start from a preset (factory or your own; mix and output stay), after\n"
+    "                   --state and before the options above\n"
+    "  --list-presets   print every preset's name as --preset takes it, factory presets first\n"
     "  --save-state F   write the state used for the render\n"
     "  --impulse OUT    render the impulse response (mix 100 %% unless --mix is given)\n"
     "  --rate HZ        rate of the impulse response and the built-in input (default 48000)\n"
@@ -151,6 +154,8 @@ RenderOptions parseOptions(int argc, char** argv, const std::string& defaultPlug
         else if (a == "--float") o.floatWav = true;
         else if (a == "--events-in-block") o.eventsInBlock = true;
         else if (a == "--info") o.info = true;
+        else if (a == "--list-presets") o.listPresets = true;
+        else if (a == "--preset") o.preset = value();
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--rate") {
             o.rate = number(a, value());

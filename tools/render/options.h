@@ -39,6 +39,8 @@ struct RenderOptions {
     bool eventsInBlock = false;  // changes as events inside the blocks that hold them
     bool floatWav = false;
     bool info = false;
+    bool listPresets = false;  // print the presets' names instead of rendering
+    std::string preset;        // a factory or user preset to start from
     bool plate = false;  // print the plate the settings give instead of rendering
     std::string modes;   // write the plate's mode table here instead of rendering
     bool help = false;

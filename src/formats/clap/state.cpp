@@ -1,5 +1,5 @@
-// Saving and loading the parameter values as a short text: Tarnel 9's five, Studio's
-// seventeen; each edition reads the lines of the ids it has and ignores the others.
+// Saving and loading the parameter values as a short text: Tarnel 9's five, Studio's all
+// of them; each edition reads the lines of the ids it has and ignores the others.
 #include "state.h"
 
 #include <algorithm>
