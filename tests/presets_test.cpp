@@ -2,7 +2,11 @@
 // crawls it, and clap.preset-load as a host's browser uses it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@ const clap_preset_discovery_factory_t* discoveryFactory(Library& lib, const char
 }  // namespace
 
 TEST(Presets, TheProviderListsEveryFactoryPresetOnceWithItsKey) {
+    setenv("XDG_DATA_HOME", "/nonexistent-tarnel-test", 1);  // no user presets here
     Library lib(STUDIO_PATH);
     for (const char* id : {CLAP_PRESET_DISCOVERY_FACTORY_ID, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT}) {
         const clap_preset_discovery_factory_t* factory = discoveryFactory(lib, id);
@@ -38,7 +43,7 @@ TEST(Presets, TheProviderListsEveryFactoryPresetOnceWithItsKey) {
         const clap_preset_discovery_provider_t* provider = factory->create(factory, &indexer.indexer, desc->id);
         ASSERT_NE(provider, nullptr);
         ASSERT_TRUE(provider->init(provider));
-        ASSERT_EQ(indexer.locations.size(), 1u);
+        ASSERT_EQ(indexer.locations.size(), 2u);  // the factory presets, the user's folder
         const clap_preset_discovery_location_t& location = indexer.locations[0];
         EXPECT_EQ(location.kind, uint32_t(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN));
         EXPECT_EQ(location.location, nullptr);
@@ -63,9 +68,9 @@ TEST(Presets, TheProviderListsEveryFactoryPresetOnceWithItsKey) {
         for (int i = 0; i < PRESET_COUNT; ++i) byName.push_back({indexer.presets[size_t(i)].name, PRESETS[i].design != nullptr});
         std::sort(byName.begin(), byName.end());
         for (size_t i = 0; i < byName.size(); ++i) EXPECT_EQ(byName[i].second, i >= 8) << byName[i].first;
-        // Files are not this provider's: asking for one gives nothing.
+        // A file that is not one of its presets gives nothing.
         Indexer other;
-        EXPECT_FALSE(provider->get_metadata(provider, CLAP_PRESET_DISCOVERY_LOCATION_FILE, "/tmp/x", &other.receiver));
+        EXPECT_FALSE(provider->get_metadata(provider, CLAP_PRESET_DISCOVERY_LOCATION_FILE, STUDIO_PATH, &other.receiver));
         EXPECT_TRUE(other.presets.empty());
         provider->destroy(provider);
     }
@@ -129,4 +134,42 @@ TEST(Presets, ABadLocationOrKeyIsRefusedWithAnErrorAndChangesNothing) {
         EXPECT_TRUE(host.presetsLoaded.empty());
         EXPECT_TRUE(host.rescans.empty());
     }
+}
+
+// The user's preset files: a second location of the provider (user content), each preset
+// listed by its path and loaded from it with the session's mix and output kept; a file that
+// is not a preset, or a key outside the folder, is refused with an error.
+TEST(Presets, UserPresetFilesAreListedAndLoadedByTheirPaths) {
+    const std::string home = "/tmp/tarnel-user-presets-" + std::to_string(getpid());
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string folder = home + "/tarnel9/presets";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Mine.preset") << "# Mine\n0=3.3\n2=99\n5=2\n";
+    std::ofstream(folder + "/junk.preset") << "junk\n";
+    Library lib(STUDIO_PATH);
+    Indexer indexer;
+    EXPECT_TRUE(crawlPresets(lib.entry(), CLAP_PRESET_DISCOVERY_FACTORY_ID, indexer));
+    ASSERT_EQ(indexer.locations.size(), 2u);
+    EXPECT_EQ(indexer.locations[1].kind, uint32_t(CLAP_PRESET_DISCOVERY_LOCATION_FILE));
+    EXPECT_EQ(indexer.locationPaths[1], folder);
+    EXPECT_EQ(indexer.locations[1].flags, uint32_t(CLAP_PRESET_DISCOVERY_IS_USER_CONTENT));
+    ASSERT_EQ(indexer.presets.size(), size_t(PRESET_COUNT) + 1);
+    const Indexer::Preset& mine = indexer.presets.back();
+    EXPECT_EQ(mine.name, "Mine");
+    EXPECT_EQ(mine.key, folder + "/Mine.preset");
+
+    FakeHost host;
+    Instance inst(lib, host);
+    const auto* load = inst.ext<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
+    ASSERT_TRUE(load->from_location(inst.plugin, CLAP_PRESET_DISCOVERY_LOCATION_FILE, folder.c_str(), mine.key.c_str()));
+    EXPECT_EQ(inst.value(0), 3.3);
+    EXPECT_EQ(inst.value(5), 2);
+    EXPECT_EQ(inst.value(2), PD[P_MIX].def);  // the session's mix
+    ASSERT_EQ(host.presetsLoaded.size(), 1u);
+    for (const std::string& key : {folder + "/junk.preset", std::string("/etc/passwd"), folder + "/../../x"})
+        EXPECT_FALSE(load->from_location(inst.plugin, CLAP_PRESET_DISCOVERY_LOCATION_FILE, folder.c_str(), key.c_str()))
+            << key;
+    EXPECT_EQ(host.presetErrors.size(), 3u);
+    std::filesystem::remove_all(home);
+    setenv("XDG_DATA_HOME", "/nonexistent-tarnel-test", 1);
 }

@@ -52,8 +52,9 @@ bool looksLikeState(const std::string& text) {
     return any;
 }
 
-// Reads one preset file; false with `why` when it is not one.
-bool read(const std::string& path, Preset& p, std::string& why) {
+}  // namespace
+
+bool readFile(const std::string& path, Preset& p, std::string& why) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         why = "is not a file";
@@ -92,6 +93,8 @@ bool read(const std::string& path, Preset& p, std::string& why) {
     }
     return true;
 }
+
+namespace {
 
 bool write(const std::string& path, const std::string& name, const std::string& state) {
     const std::string temp = path + ".new";
@@ -143,7 +146,7 @@ Listing list(const std::string& dir) {
         if (file == "." || file == ".." || !endsWith(file, SUFFIX)) continue;
         Preset p;
         std::string why;
-        if (read(dir + "/" + file, p, why))
+        if (readFile(dir + "/" + file, p, why))
             l.presets.push_back(std::move(p));
         else
             l.skipped.push_back(file + ": " + why);

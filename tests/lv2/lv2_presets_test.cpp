@@ -89,6 +89,7 @@ std::map<std::string, Values> lv2Presets(const char* pluginUri, PortLayout layou
 // Studio's CLAP presets: each preset listed by its provider, loaded by its key into
 // an instance whose mix and output were set first; name -> the plate's three values.
 std::map<std::string, Values> clapPresets() {
+    setenv("XDG_DATA_HOME", "/nonexistent-tarnel-test", 1);  // the factory presets alone
     testhost::Library lib(testhost::STUDIO_PATH);
     testhost::Indexer indexer;
     EXPECT_TRUE(testhost::crawlPresets(lib.entry(), CLAP_PRESET_DISCOVERY_FACTORY_ID, indexer));

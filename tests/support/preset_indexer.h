@@ -19,6 +19,7 @@ struct Indexer {
     };
     std::vector<clap_preset_discovery_location_t> locations;
     std::vector<std::string> locationNames;
+    std::vector<std::string> locationPaths;  // copied: the provider's strings live only as long as it
     std::vector<Preset> presets;
     std::vector<std::string> errors;
     clap_preset_discovery_indexer_t indexer{};
@@ -34,6 +35,7 @@ struct Indexer {
             auto& self = *static_cast<Indexer*>(i->indexer_data);
             self.locations.push_back(*l);
             self.locationNames.push_back(l->name ? l->name : "");
+            self.locationPaths.push_back(l->location ? l->location : "");
             return true;
         };
         indexer.declare_soundpack = [](auto*, auto*) { return true; };

@@ -30,6 +30,8 @@ struct Listing {
 
 // Every preset in `dir`.
 Listing list(const std::string& dir = folder());
+// One preset file; false with `why` set when it is not one.
+bool readFile(const std::string& path, Preset& preset, std::string& why);
 
 // Saves (or replaces) the preset `name`, creating the folder; false with `why` set when it
 // could not be written.
