@@ -51,6 +51,12 @@ TEST_F(UserPresets, saved_listed_renamed_and_deleted) {
     EXPECT_EQ(l.presets[1].name, "Vocal Plate");
     EXPECT_FALSE(fs::exists(dir / "Vocal Shimmer.preset"));
 
+    // Two names, one safe file name: neither replaces the other.
+    ASSERT_TRUE(userpresets::save("Drums _ Room", "0=1.5\n", nullptr, d()));
+    EXPECT_EQ(userpresets::list(d()).presets.size(), 3u);
+    EXPECT_TRUE(fs::exists(dir / "Drums _ Room 2.preset"));
+    EXPECT_TRUE(userpresets::remove("Drums _ Room", d()));
+
     EXPECT_TRUE(userpresets::remove("Drums / Room", d()));
     EXPECT_FALSE(userpresets::remove("Drums / Room", d()));
     EXPECT_EQ(userpresets::list(d()).presets.size(), 1u);

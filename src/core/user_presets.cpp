@@ -113,6 +113,16 @@ const Preset* find(const Listing& l, const std::string& name) {
     return nullptr;
 }
 
+// A free file for a new preset: its safe name, or with " 2", " 3", ... where two names
+// come to the same file ("A/B" and "A_B"), so that neither replaces the other.
+std::string freePath(const std::string& dir, const std::string& name) {
+    const std::string base = fileNameFor(name);
+    const std::string stem = base.substr(0, base.size() - (sizeof SUFFIX - 1));
+    std::string path = dir + "/" + base;
+    for (int n = 2; access(path.c_str(), F_OK) == 0 && n < 1000; ++n) path = dir + "/" + stem + " " + std::to_string(n) + SUFFIX;
+    return path;
+}
+
 }  // namespace
 
 std::string folder() {
@@ -168,7 +178,7 @@ bool save(const std::string& name, const std::string& state, std::string* why, c
     // A preset saved again under its name replaces the file it came from.
     const Listing l = list(dir);
     const Preset* old = find(l, name);
-    const std::string path = old ? old->path : dir + "/" + fileNameFor(name);
+    const std::string path = old ? old->path : freePath(dir, name);
     if (!write(path, name, state)) return fail("the preset cannot be written");
     return true;
 }
@@ -177,8 +187,8 @@ bool rename(const std::string& from, const std::string& to, const std::string& d
     const Listing l = list(dir);
     const Preset* p = find(l, from);
     if (!p || to.empty() || to.find('\n') != std::string::npos || find(l, to)) return false;
-    const std::string path = dir + "/" + fileNameFor(to);
-    if (path != p->path && access(path.c_str(), F_OK) == 0) return false;  // another file has that name
+    const std::string wanted = dir + "/" + fileNameFor(to);
+    const std::string path = wanted == p->path ? wanted : freePath(dir, to);
     if (!write(path, to, p->state)) return false;
     if (path != p->path) std::remove(p->path.c_str());
     return true;
