@@ -70,6 +70,32 @@ void Gui::stepControl(int param, double steps) {
     setValue(param, v);
 }
 
+namespace {
+
+// Sets what an undo or a redo brings back, a gesture each, unnoted.
+bool replay(Gui& g, const EditHistory::Values& set) {
+    g.replaying = true;
+    for (auto [param, v] : set) {
+        if (g.gesture) g.gesture(param, true);
+        g.setValue(param, v);
+        if (g.gesture) g.gesture(param, false);
+    }
+    g.replaying = false;
+    return !set.empty();
+}
+
+}  // namespace
+
+bool Gui::undo() {
+    EditHistory::Values set;
+    return history.undo(set) && replay(*this, set);
+}
+
+bool Gui::redo() {
+    EditHistory::Values set;
+    return history.redo(set) && replay(*this, set);
+}
+
 bool Gui::key(const XKeyEvent& ev) {
     char chars[16] = {};
     KeySym sym = NoSymbol;
@@ -84,6 +110,14 @@ bool Gui::key(const XKeyEvent& ev) {
         } else if (len == 1 && chars[0] >= 32 && chars[0] < 127 && editText.size() < TEXT_MAX) {
             editText += chars[0];
         }
+        return true;
+    }
+    // Ctrl+Z undoes the editor's last edit, Ctrl+Shift+Z redoes it (Studio).
+    if (studioInput && (ev.state & ControlMask) && (sym == XK_z || sym == XK_Z)) {
+        if (ev.state & ShiftMask)
+            redo();
+        else
+            undo();
         return true;
     }
     const int param = paramOfControl(hover);

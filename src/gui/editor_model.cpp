@@ -33,9 +33,24 @@ void bindModel(Gui& g, EditorModel& model) {
     g.indication = [m](int i) { return m->indication(i); };
     g.hostMenu = [m](int i, int x, int y) { return m->hostMenu(i, x, y); };
     g.menuEntries = [m](int i) { return m->menuEntries(i); };
-    g.menuAction = [m](int i, int action) { m->menuAction(i, action); };
     g.parseText = [m](int i, const std::string& text, double& v) { return m->parseText(i, text, v); };
     g.preDelayHeard = [m] { return m->preDelayHeard(); };
+    // Every edit the editor makes is noted for undo (but not the ones undo makes).
+    Gui* gui = &g;
+    g.setValue = [m, gui](int i, double v) {
+        const double before = m->value(i);
+        m->setValue(i, v);
+        if (!gui->replaying) gui->history.changed(i, before, m->value(i));
+    };
+    g.gesture = [m, gui](int i, bool begin) {
+        if (!gui->replaying) gui->history.gesture(i, begin);
+        m->gesture(i, begin);
+    };
+    g.menuAction = [m, gui](int i, int action) {
+        const double before = m->value(i);
+        m->menuAction(i, action);
+        gui->history.changed(i, before, m->value(i));
+    };
 }
 
 }  // namespace tarnelgui

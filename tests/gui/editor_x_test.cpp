@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -668,6 +669,56 @@ std::pair<double, double> placeOf(const tarnelgui::Control& c) {
 }
 
 }  // namespace
+
+// The editor's own edits undo and redo with Ctrl+Z and Ctrl+Shift+Z: a wheel step or a
+// whole drag each, the host told as of any edit, at least 100 steps deep; host automation
+// is not the editor's and stays.
+TEST_F(StudioXHost, the_editors_edits_undo_and_redo) {
+    using namespace tarnelgui;
+    open();
+    flushed();
+    Time time = 10000;
+    const Control& mix = *std::find_if(std::begin(CONTROLS), std::end(CONTROLS),
+                                       [](const Control& c) { return c.kind == ControlKind::Knob && c.param == P_MIX; });
+    auto now = [&] {  // the value once the host has taken the editor's edits
+        flushed();
+        return p.core.value(P_MIX);
+    };
+    move(mix.cx, mix.cy);
+    std::vector<double> seen = {now()};
+    for (int i = 0; i < 3; ++i) {
+        button(ButtonPress, mix.cx, mix.cy, Button4, time += 1000);
+        seen.push_back(now());
+    }
+    ASSERT_GT(seen[3], seen[0]);
+    key(XK_z, ControlMask);
+    EXPECT_EQ(now(), seen[2]);
+    key(XK_z, ControlMask);
+    EXPECT_EQ(now(), seen[1]);
+    key(XK_z, ControlMask | ShiftMask);
+    flushed();
+    key(XK_z, ControlMask);
+    key(XK_z, ControlMask | ShiftMask);
+    EXPECT_EQ(flushed(), "b2 v2=" + std::to_string(int(seen[1])) + " e2 b2 v2=" + std::to_string(int(seen[2])) + " e2")
+        << "the host hears of each, in a gesture";
+
+    // A drag is one step, however far it went.
+    button(ButtonPress, mix.cx, mix.cy, Button1, time += 1000);
+    for (int dy = 10; dy <= 60; dy += 10) move(mix.cx, mix.cy - dy);
+    button(ButtonRelease, mix.cx, mix.cy - 60, Button1, time += 1000);
+    EXPECT_GT(now(), seen[2]);
+    move(mix.cx, mix.cy);
+    key(XK_z, ControlMask);
+    EXPECT_EQ(now(), seen[2]);
+
+    // Deep enough: 150 steps, 120 of them undone and redone.
+    for (int i = 0; i < 150; ++i) key(i % 3 ? XK_Up : XK_Down);
+    const double after = now();
+    for (int i = 0; i < 120; ++i) key(XK_z, ControlMask);
+    EXPECT_TRUE(p.gui->history.canUndo());
+    for (int i = 0; i < 120; ++i) key(XK_z, ControlMask | ShiftMask);
+    EXPECT_EQ(now(), after);
+}
 
 // Every control of Studio's editor through the editor's input, as a user reaches it: the
 // pointer finds it; the wheel and the keys step what they step; a drag moves it inside a

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "edit_history.h"
+
 #include "editor_model.h"
 #include "editor_sizing.h"
 #include "plate.h"
@@ -135,6 +137,11 @@ struct Gui {
     void stepControl(int param, double steps);
     // Handles a key press: the text field's, or a step of the control under the pointer.
     bool key(const XKeyEvent& ev);
+    // Undoes (redoes) the editor's last edit; false when there is none.
+    bool undo();
+    bool redo();
+    EditHistory history;     // the editor's own edits (Studio)
+    bool replaying = false;  // while undo or redo sets values: they are not noted
 
 private:
     void drawPanel(cairo_t* cr, double s);
