@@ -144,12 +144,16 @@ void Gui::drawTabs(cairo_t* cr, double s) {
     cairo_restore(cr);
 }
 
-void Gui::drawPlateView(cairo_t* cr, double s) {
+void Gui::beginView(cairo_t* cr, double s) {
     cairo_save(cr);
     cairo_scale(cr, s, s);
     rgb(cr, 25, 27, 31);
     cairo_rectangle(cr, 0, 0, PANEL_W, HEIGHT_PER_2000);
     cairo_fill(cr);
+}
+
+void Gui::drawPlateView(cairo_t* cr, double s) {
+    beginView(cr, s);
     const double k = unitsPerMetre(), w = plate.lx * k, h = plate.ly * k;
     drawPlate(cr, w, h);
     for (const Control& c : CONTROLS)  // the handles first: a marker lies over them

@@ -15,11 +15,7 @@ using paint::label;
 using paint::rgb;
 
 void Gui::drawToneView(cairo_t* cr, double s) {
-    cairo_save(cr);
-    cairo_scale(cr, s, s);
-    rgb(cr, 25, 27, 31);
-    cairo_rectangle(cr, 0, 0, PANEL_W, HEIGHT_PER_2000);
-    cairo_fill(cr);
+    beginView(cr, s);
     rgb(cr, 225, 225, 220);
     label(cr, "THE REVERB AFTER THE PLATE", 70, 70, 24, 0, true);
     label(cr, "DUCKING UNDER THE DRY INPUT", 70, 480, 24, 0, true);

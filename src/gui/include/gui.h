@@ -148,6 +148,9 @@ private:
     void drawTabs(cairo_t* cr, double s);
     void drawPlateView(cairo_t* cr, double s);
     void drawToneView(cairo_t* cr, double s);
+    // The dark ground of the plate and tone views, in panel units scaled by `s` (after a
+    // cairo_save that the view's drawing ends with cairo_restore).
+    static void beginView(cairo_t* cr, double s);
     void drawSwitch(cairo_t* cr, const Control& c) const;
     void drawKnob(cairo_t* cr, const Control& c) const;
     void drawPlate(cairo_t* cr, double w, double h) const;
