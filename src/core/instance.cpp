@@ -33,13 +33,6 @@ float peak(const float* a, const float* b, uint32_t n) {
     return m;
 }
 
-// The decay heard now: while a new response fades in, the way between the two decays.
-double shownDecayOf(const tarnel::Reverb& e) {
-    const double active = tarnel::response::heardDecay(e.sw.heard.plate, e.sw.heard.decay);
-    if (!e.sw.fading()) return active;
-    return active + (double(e.sw.fadePos) / double(e.sw.fadeLen)) * (tarnel::response::heardDecay(e.sw.incoming.plate, e.sw.incoming.decay) - active);
-}
-
 }  // namespace
 
 namespace tarnel {
@@ -99,6 +92,7 @@ bool Instance::activate(double rate, uint32_t maxFrames) {
         currentDecay.exchange(decay);
         tailSeconds.exchange(engine->responseSeconds());
         settingPlate = now;
+        settingWanted = wantedResponse(now);
         std::fill(designedFrom, designedFrom + ALL_PARAMS, NAN);
         streamPos = cycleOrigin = 0;
         atOrigin = false;
@@ -143,7 +137,27 @@ void Instance::plateInputs(double v[ALL_PARAMS]) const {
     v[P_BRIGHTNESS] = values[P_BRIGHTNESS].load();
 }
 
-ResponseKey Instance::wantedResponse(const Plate& p) const { return {response::heardDecay(p, heardValue(P_DECAY)), p}; }
+ResponseKey Instance::wantedResponse(const Plate& p) const {
+    const double setting = heardValue(P_DECAY), heard = response::heardDecay(p, setting);
+    // A plate whose own decay lies below the engine's shortest is made at the shortest,
+    // as every response is: the key then names the response the engine holds.
+    return {heard < setting ? std::max(heard, Reverb::plateDecay(0)) : heard, p};
+}
+
+double Instance::HeardMemo::of(const ResponseKey& k) {
+    if (k.decay != key.decay || !samePlate(k.plate, key.plate)) {
+        key = k;
+        heard = response::heardDecay(k.plate, k.decay);
+    }
+    return heard;
+}
+
+// The decay heard now: while a new response fades in, the way between the two decays.
+double Instance::decayHeardNow(const Reverb& e) {
+    const double active = heardNow.of(e.sw.heard);
+    if (!e.sw.fading()) return active;
+    return active + (double(e.sw.fadePos) / double(e.sw.fadeLen)) * (heardIncoming.of(e.sw.incoming) - active);
+}
 
 Plate Instance::plate() const {
     double v[ALL_PARAMS];
@@ -202,6 +216,7 @@ void Instance::takeValues() {
     if (std::equal(v, v + ALL_PARAMS, designedFrom)) return;  // mix, output, ... alone
     std::copy(v, v + ALL_PARAMS, designedFrom);
     settingPlate = designedPlate(v);
+    settingWanted = wantedResponse(settingPlate);
     supply->changed(false);  // the worker reads the values at its next look
 }
 
@@ -220,7 +235,7 @@ void Instance::takeReset() {
 // says when a moving value is answered; over a silent history nothing waits.
 void Instance::settleOffline() {
     Reverb& e = *engine;
-    const ResponseKey wanted = wantedResponse(settingPlate);
+    const ResponseKey& wanted = settingWanted;
     const ResponseKey make{Reverb::plateDecay(wanted.decay), settingPlate};
     SynthesisControl how;
     how.threads = machineThreads();
@@ -250,7 +265,7 @@ void Instance::takeResponse() {
 
 void Instance::publishDamper() {
     damperMoving.store(engine->busy() || supply->busy() ||
-                       !sameResponse(wantedResponse(settingPlate), engine->sw.heard));
+                       !sameResponse(settingWanted, engine->sw.heard));
 }
 
 // Parks the engine: nothing sounds any more, so it costs nothing until the next sound.
@@ -317,14 +332,14 @@ bool Instance::runHostBlock(uint32_t n, bool stereoIn) {
         quietSamples = 0;
     }
     if (idle.load()) {
-        currentDecay.store(shownDecayOf(e));
+        currentDecay.store(decayHeardNow(e));
         return false;
     }
 
     const auto t0 = Clock::now();
     e.process(inL.data(), stereoIn ? inR.data() : nullptr, outL.data(), outR.data(), int(n), setting);
     blockTook(std::chrono::duration<double>(Clock::now() - t0).count(), n);
-    currentDecay.store(shownDecayOf(e));
+    currentDecay.store(decayHeardNow(e));
 
     const double peakOut = peak(outL.data(), outR.data(), n);
     if (peakIn < INPUT_SOUNDS && peakOut < OUTPUT_QUIET && !e.busy())
@@ -351,7 +366,7 @@ void Instance::decide() {
 // An engine block has ended: the figures for it, and after two seconds of quiet blocks
 // (input, output, no switch under way), parking.
 void Instance::engineBlockEnded() {
-    currentDecay.store(shownDecayOf(*engine));
+    currentDecay.store(decayHeardNow(*engine));
     if (!idle.load()) {
         quietSamples = gridLoud || engine->busy() ? 0 : quietSamples + grid();
         if (quietSamples >= int64_t(2 * sampleRate)) park();

@@ -46,20 +46,16 @@ void EditHistory::changed(int param, double before, double after) {
     push(std::move(step));
 }
 
-bool EditHistory::undo(Values& set) {
-    if (done_.empty() || open_ >= 0) return false;
-    set = done_.back().before;
-    undone_.push_back(std::move(done_.back()));
-    done_.pop_back();
+bool EditHistory::move(std::vector<Step>& from, std::vector<Step>& to, bool back, Values& set) {
+    if (from.empty() || open_ >= 0) return false;
+    set = back ? from.back().before : from.back().after;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     return true;
 }
 
-bool EditHistory::redo(Values& set) {
-    if (undone_.empty() || open_ >= 0) return false;
-    set = undone_.back().after;
-    done_.push_back(std::move(undone_.back()));
-    undone_.pop_back();
-    return true;
-}
+bool EditHistory::undo(Values& set) { return move(done_, undone_, true, set); }
+
+bool EditHistory::redo(Values& set) { return move(undone_, done_, false, set); }
 
 }  // namespace tarnelgui

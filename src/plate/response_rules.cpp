@@ -20,7 +20,7 @@ Length length(const Plate& p, double decay) {
     return {std::min(wanted, MAX_SECONDS), wanted > MAX_SECONDS};
 }
 
-double heardDecay(const Plate& p, double decay) { return loss::plateDecays(p, decay).t500; }
+double heardDecay(const Plate& p, double decay) { return loss::decayAt500(p, decay); }
 
 namespace {
 

@@ -162,6 +162,8 @@ private:
     // at its events' samples.
     void runPiece(uint32_t offset, uint32_t m, bool stereoIn);
     void blockTook(double seconds, uint32_t n);
+    // The decay heard now (the meter's): while a new response fades in, the way between.
+    double decayHeardNow(const Reverb& e);
     // The four scratch buffers for blocks of up to `frames`, silent (allocates).
     void sizeScratch(uint32_t frames);
 
@@ -226,6 +228,15 @@ private:
     // The snapshot before the first block: the defaults, the decay's 2 s rounded as 0.357.
     Setting setting{0.357, 0.3, 0.5, 0, 0};
     Plate settingPlate;  // the plate the values described at the last snapshot
+    ResponseKey settingWanted;  // the response they asked for then (wantedResponse)
+    // The decay a made response is heard at, worked out once per response (a designed
+    // plate's losses take a microsecond or so): for the heard and the incoming set.
+    struct HeardMemo {
+        ResponseKey key{-1, {}};
+        double heard = 0;
+        double of(const ResponseKey& k);
+    };
+    HeardMemo heardNow, heardIncoming;
     // The decay and the plate's values settingPlate was designed from (NaN: none yet); a
     // snapshot designs the plate again only when they moved.
     double designedFrom[ALL_PARAMS];

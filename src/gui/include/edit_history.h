@@ -32,6 +32,8 @@ private:
     };
     void note(Step& step, int param, double before, double after);
     void push(Step step);
+    // The last step of `from` onto `to`: its values before (`back`) or after it.
+    bool move(std::vector<Step>& from, std::vector<Step>& to, bool back, Values& set);
 
     std::vector<Step> done_, undone_;
     int open_ = -1;  // the parameter of the gesture under way

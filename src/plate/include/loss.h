@@ -86,16 +86,21 @@ inline double damperFor(const Plate& p, double decay) {
                              p.hfLoss * 0.05 * 0.05);
 }
 
-// What a decay setting gives on a plate, at 500 Hz, 125 Hz and 4 kHz (seconds). Where the
-// plate's own losses at 500 Hz already make it shorter than asked, the damper adds
-// nothing and the plate decays as fast as it does by itself.
+// What a decay setting gives on a plate at 500 Hz (seconds). Where the plate's own losses
+// at 500 Hz already make it shorter than asked, the damper adds nothing and the plate
+// decays as fast as it does by itself.
+inline double decayAt500(const Plate& p, double seconds, double damper) {
+    return damper > 0 || !(seconds > 0) ? seconds : LN_1E6 / rateAt(p, 0, 500);
+}
+inline double decayAt500(const Plate& p, double seconds) { return decayAt500(p, seconds, damperFor(p, seconds)); }
+
+// The same, and what it gives at 125 Hz and 4 kHz.
 struct PlateDecays {
     double t500, t125, t4k;
 };
 inline PlateDecays plateDecays(const Plate& p, double seconds) {
     const double d = damperFor(p, seconds);
-    const double t500 = d > 0 || !(seconds > 0) ? seconds : LN_1E6 / rateAt(p, 0, 500);
-    return {t500, LN_1E6 / rateAt(p, d, 125), LN_1E6 / rateAt(p, d, 4000)};
+    return {decayAt500(p, seconds, d), LN_1E6 / rateAt(p, d, 125), LN_1E6 / rateAt(p, d, 4000)};
 }
 
 }  // namespace tarnel::loss
