@@ -14,6 +14,7 @@
 #include "controls.h"
 #include "paint.h"
 #include "plate_page.h"
+#include "preset_bar.h"
 
 namespace tarnelgui {
 
@@ -26,6 +27,7 @@ constexpr double FINE = 0.1;         // Shift's share of a step
 constexpr double PAGE_STEPS = 5;     // Page Up/Down
 constexpr double MENU_W = 300, MENU_ROW = 40;  // panel units
 constexpr size_t TEXT_MAX = 40;
+constexpr size_t NAME_MAX = 60;  // a preset's name
 
 double clamp01(double n) { return n < 0 ? 0 : n > 1 ? 1 : n; }
 
@@ -86,14 +88,25 @@ bool replay(Gui& g, const EditHistory::Values& set) {
 
 }  // namespace
 
+// Takes back (or brings back) the history's last step, and the preset bar with it.
 bool Gui::undo() {
     EditHistory::Values set;
-    return history.undo(set) && replay(*this, set);
+    const EditHistory::Bar* bar = nullptr;
+    if (!session || !session->history.undo(set, &bar)) return false;
+    if (bar) session->bar = *bar;
+    session->message.clear();
+    replay(*this, set);
+    return true;
 }
 
 bool Gui::redo() {
     EditHistory::Values set;
-    return history.redo(set) && replay(*this, set);
+    const EditHistory::Bar* bar = nullptr;
+    if (!session || !session->history.redo(set, &bar)) return false;
+    if (bar) session->bar = *bar;
+    session->message.clear();
+    replay(*this, set);
+    return true;
 }
 
 bool Gui::key(const XKeyEvent& ev) {
@@ -107,7 +120,8 @@ bool Gui::key(const XKeyEvent& ev) {
             closeTextField(false);
         } else if (sym == XK_BackSpace) {
             if (!editText.empty()) editText.pop_back();
-        } else if (len == 1 && chars[0] >= 32 && chars[0] < 127 && editText.size() < TEXT_MAX) {
+        } else if (len == 1 && chars[0] >= 32 && chars[0] < 127 &&
+                   editText.size() < (editParam >= PRESET_MENU ? NAME_MAX : TEXT_MAX)) {
             editText += chars[0];
         }
         return true;
@@ -151,7 +165,7 @@ void Gui::selectKeys(bool on) {
 }
 
 void Gui::openTextField(int param) {
-    if (!parseText) return;
+    if (!parseText && param < PRESET_MENU) return;
     editParam = param;
     editText.clear();
     if (window) {
@@ -166,7 +180,9 @@ void Gui::closeTextField(bool commit) {
     const int param = editParam;
     editParam = -1;
     double v = 0;
-    if (commit && parseText && parseText(param, editText, v)) {
+    if (commit && param >= PRESET_MENU) {
+        commitName(param, editText);
+    } else if (commit && parseText && parseText(param, editText, v)) {
         if (gesture) gesture(param, true);
         setValue(param, v);
         if (gesture) gesture(param, false);
@@ -187,25 +203,54 @@ bool Gui::openMenu(int param, const XButtonEvent& ev, double px, double py) {
     menu = menuEntries(param);
     if (menu.empty()) return false;
     menuParam = param;
-    const double frameH = PANEL_W * HEIGHT_PER_2000 / 2000;
-    menuX = std::clamp(px, 0.0, PANEL_W - MENU_W);
-    menuY = std::clamp(py, 0.0, std::max(0.0, frameH - MENU_ROW * double(menu.size())));
-    menuHover = -1;
+    placeMenu(px, py, MENU_W, MENU_ROW);
     return true;
 }
 
+void Gui::openPresetMenu() {
+    menu = presetEntries();
+    if (menu.empty()) return;
+    menuParam = PRESET_MENU;
+    double x = 0, y = 0;
+    barOrigin(x, y);
+    placeMenu(x + BAR_X[BAR_NAME][0], y + BAR_H, PRESET_MENU_W, PRESET_MENU_ROW);
+}
+
+// As many rows to a column as the frame holds, as many columns as the entries need (and
+// the frame's width holds: the last entries are left out of a menu wider than that), the
+// whole menu inside the frame, as near (px, py) as that allows.
+void Gui::placeMenu(double px, double py, double w, double rowH) {
+    const double frameH = PANEL_W * HEIGHT_PER_2000 / 2000;
+    menuW = w;
+    menuRowH = rowH;
+    const int fit = std::max(1, int((frameH - 8) / rowH));
+    const int maxColumns = std::max(1, int(PANEL_W / w));
+    if (menu.size() > size_t(fit * maxColumns)) menu.resize(size_t(fit * maxColumns));
+    menuRows = std::min(int(menu.size()), fit);
+    const int columns = (int(menu.size()) + menuRows - 1) / menuRows;
+    menuX = std::clamp(px, 0.0, std::max(0.0, PANEL_W - w * columns));
+    menuY = std::clamp(py, 0.0, std::max(0.0, frameH - rowH * menuRows));
+    menuHover = -1;
+}
+
 int Gui::menuRow(double px, double py) const {
-    const int row = px >= menuX && px <= menuX + MENU_W && py >= menuY ? int((py - menuY) / MENU_ROW) : -1;
-    return row < int(menu.size()) ? row : -1;
+    if (px < menuX || py < menuY || menuRowH <= 0) return -1;
+    const int column = int((px - menuX) / menuW), row = int((py - menuY) / menuRowH);
+    if (row >= menuRows) return -1;
+    const int at = column * menuRows + row;
+    return at < int(menu.size()) ? at : -1;
 }
 
 bool Gui::menuPress(const XButtonEvent& ev, double px, double py) {
     const int row = menuRow(px, py);
     const int param = menuParam;
     menuParam = -1;
-    if (ev.button == Button1 && row >= 0 && menu[size_t(row)].enabled && menuAction)
+    if (ev.button != Button1 || row < 0 || !menu[size_t(row)].enabled) return true;  // any press closes the menu
+    if (param == PRESET_MENU)
+        presetAction(menu[size_t(row)].action);
+    else if (menuAction)
         menuAction(param, menu[size_t(row)].action);
-    return true;  // any press closes the menu
+    return true;
 }
 
 bool Gui::menuMotion(double px, double py) {
@@ -244,28 +289,48 @@ void Gui::drawMarks(cairo_t* cr, int param, double cx, double cy, double r, doub
     }
 }
 
+void Gui::drawMenu(cairo_t* cr) const {
+    const int columns = (int(menu.size()) + menuRows - 1) / menuRows;
+    framedBox(cr, menuX, menuY, menuW * columns, menuRowH * menuRows, 24);
+    const double size = menuRowH * 0.5;
+    for (size_t i = 0; i < menu.size(); ++i) {
+        const double x = menuX + menuW * double(int(i) / menuRows), y = menuY + menuRowH * double(int(i) % menuRows);
+        if (int(i) == menuHover && menu[i].enabled) {
+            rgb(cr, 60, 52, 30);
+            cairo_rectangle(cr, x + 2, y + 2, menuW - 4, menuRowH - 4);
+            cairo_fill(cr);
+        }
+        if (menu[i].heading)
+            rgb(cr, AMBER[0], AMBER[1], AMBER[2]);
+        else if (menu[i].enabled)
+            rgb(cr, 235, 235, 228);
+        else
+            rgb(cr, 110, 112, 118);
+        font(cr, size, menu[i].heading);
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, menuW - 8, menuRowH);
+        cairo_clip(cr);  // a long entry (a skipped file's reason) ends at its column
+        text(cr, menu[i].label.c_str(), x + 16, y + menuRowH * 0.68);
+        cairo_restore(cr);
+    }
+}
+
 void Gui::drawOverlay(cairo_t* cr, double s) {
     if (menuParam < 0 && editParam < 0) return;
     cairo_save(cr);
     cairo_scale(cr, s, s);
-    if (menuParam >= 0) {
-        framedBox(cr, menuX, menuY, MENU_W, MENU_ROW * double(menu.size()), 24);
-        font(cr, 20);
-        for (size_t i = 0; i < menu.size(); ++i) {
-            const double y = menuY + MENU_ROW * double(i);
-            if (int(i) == menuHover && menu[i].enabled) {
-                rgb(cr, 60, 52, 30);
-                cairo_rectangle(cr, menuX + 2, y + 2, MENU_W - 4, MENU_ROW - 4);
-                cairo_fill(cr);
-            }
-            if (menu[i].enabled)
-                rgb(cr, 235, 235, 228);
-            else
-                rgb(cr, 110, 112, 118);
-            text(cr, menu[i].label.c_str(), menuX + 16, y + MENU_ROW * 0.68);
-        }
-    }
-    if (editParam >= 0) {
+    if (menuParam >= 0) drawMenu(cr);
+    if (editParam >= PRESET_MENU) {
+        // Over the preset's name in the bar.
+        double x = 0, y = 0;
+        barOrigin(x, y);
+        x += BAR_X[BAR_NAME][0];
+        const double w = BAR_X[BAR_NAME][1] - BAR_X[BAR_NAME][0];
+        framedBox(cr, x, y, w, BAR_H, 12);
+        font(cr, 19);
+        const std::string shown = (editParam == SAVE_AS_FIELD ? "SAVE AS: " : "RENAME TO: ") + editText + "|";
+        text(cr, shown.c_str(), x + 12, y + BAR_H - 11);
+    } else if (editParam >= 0) {
         // Over the readout: the top line of the graph band, in the middle.
         const double w = 420, h = 44, x = (PANEL_W - w) / 2, y = PANEL_H + 8;
         framedBox(cr, x, y, w, h, 12);

@@ -7,6 +7,7 @@
 #include "layout.h"
 #include "param_table.h"
 #include "plate_page.h"
+#include "preset_bar.h"
 
 namespace tarnelgui {
 
@@ -18,6 +19,7 @@ enum class ControlKind {
     Edge,       // the handle on a plate edge: dragged to a length
     PlateKnob,  // a knob of the plate view: as a panel knob
     Material,   // one material's button: a click picks it
+    Bar,        // a button of the preset bar (Studio): its place is from the bar's left end
 };
 
 // Which view shows a control: the reverb panel, the plate view, the tone view, or every
@@ -30,11 +32,11 @@ struct Control {
     ControlView view;
     int param;   // the parameter it sets; -1 for a tab
     int paramY;  // a marker's second parameter (its place across the plate), else -1
-    int value;   // the view a tab shows, the material a button picks, else 0
+    int value;   // the view a tab shows, the material a button picks, a bar button's BarButton, else 0
     // Knobs and the switch: centre, drawn radius and the radius that takes the pointer;
     // markers and edges: the distance that takes it (their place follows the plate).
     double cx, cy, r, hitR;
-    // Tabs and buttons: the rectangle.
+    // Tabs and buttons: the rectangle (a bar button's from the bar's top left corner).
     double x0, y0, x1, y1;
 };
 
@@ -61,6 +63,9 @@ constexpr Control toneKnob(int i) {
 constexpr Control material(int i) {
     return {MATERIAL0 + i, ControlKind::Material, PLATE_VIEW, P_MATERIAL, -1, i, 0, 0, 0, 0,
             MAT_X0 + i * (MAT_W + MAT_GAP), MAT_Y0, MAT_X0 + i * (MAT_W + MAT_GAP) + MAT_W, MAT_Y1};
+}
+constexpr Control barButton(int b) {
+    return {PRESET_BAR0 + b, ControlKind::Bar, EVERY_VIEW, -1, -1, b, 0, 0, 0, 0, BAR_X[b][0], 0, BAR_X[b][1], BAR_H};
 }
 }  // namespace controls_detail
 
@@ -93,6 +98,15 @@ inline constexpr Control CONTROLS[] = {
     controls_detail::toneKnob(4),
     controls_detail::toneKnob(5),
     controls_detail::toneKnob(6),
+    controls_detail::barButton(BAR_PREV),
+    controls_detail::barButton(BAR_NEXT),
+    controls_detail::barButton(BAR_NAME),
+    controls_detail::barButton(BAR_SAVE),
+    controls_detail::barButton(BAR_A),
+    controls_detail::barButton(BAR_B),
+    controls_detail::barButton(BAR_COPY),
+    controls_detail::barButton(BAR_UNDO),
+    controls_detail::barButton(BAR_REDO),
 };
 
 // The control with this id, or nullptr.

@@ -1,6 +1,7 @@
 #include "editor_model.h"
 
 #include "gui.h"
+#include "param_table.h"
 #include "value_menu.h"
 
 namespace tarnelgui {
@@ -35,21 +36,27 @@ void bindModel(Gui& g, EditorModel& model) {
     g.menuEntries = [m](int i) { return m->menuEntries(i); };
     g.parseText = [m](int i, const std::string& text, double& v) { return m->parseText(i, text, v); };
     g.preDelayHeard = [m] { return m->preDelayHeard(); };
-    // Every edit the editor makes is noted for undo (but not the ones undo makes).
+    g.paramCount = 0;
+    while (g.paramCount < ALL_PARAMS && model.offers(g.paramCount)) ++g.paramCount;
+    // Every edit the editor makes is noted for undo (but not the ones undo makes). The
+    // history outlives the editor's window: a gesture the last one left open ends here.
+    g.session = &model.session;
+    g.session->history.settle();
+    EditHistory* history = &model.session.history;
     Gui* gui = &g;
-    g.setValue = [m, gui](int i, double v) {
+    g.setValue = [m, gui, history](int i, double v) {
         const double before = m->value(i);
         m->setValue(i, v);
-        if (!gui->replaying) gui->history.changed(i, before, m->value(i));
+        if (!gui->replaying) history->changed(i, before, m->value(i));
     };
-    g.gesture = [m, gui](int i, bool begin) {
-        if (!gui->replaying) gui->history.gesture(i, begin);
+    g.gesture = [m, gui, history](int i, bool begin) {
+        if (!gui->replaying) history->gesture(i, begin);
         m->gesture(i, begin);
     };
-    g.menuAction = [m, gui](int i, int action) {
+    g.menuAction = [m, history](int i, int action) {
         const double before = m->value(i);
         m->menuAction(i, action);
-        gui->history.changed(i, before, m->value(i));
+        history->changed(i, before, m->value(i));
     };
 }
 

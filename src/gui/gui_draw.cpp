@@ -13,6 +13,7 @@
 #include "controls.h"
 #include "paint.h"
 #include "panel_front.h"
+#include "preset_bar.h"
 
 namespace tarnelgui {
 
@@ -81,7 +82,9 @@ std::string Gui::readoutText() const {
         static const char* const NAMES[4] = {"0 (off: only DC blocked, 20 Hz)", "1 (high-pass 100 Hz)",
                                              "2 (high-pass 200 Hz)", "3 (high-pass 400 Hz)"};
         tarnel::printC(buf, sizeof buf, "BASS CUT %s", NAMES[bass()]);
-    } else if (const Control* c = controlById(control); c && c->kind == ControlKind::Knob) {
+    } else if (const Control* c = controlById(control); c && c->kind == ControlKind::Bar) {
+        return barHint(c->value);
+    } else if (c && c->kind == ControlKind::Knob) {
         const double v = getValue(c->param);
         switch (c->param) {
             case 0:
@@ -110,6 +113,7 @@ void Gui::drawTo(cairo_t* cr) {
         else
             drawToneView(cr, s);
         drawTabs(cr, s);
+        drawPresetBar(cr, s);
         drawOverlay(cr, s);
         cairo_restore(cr);
         return;
@@ -122,7 +126,10 @@ void Gui::drawTo(cairo_t* cr) {
     cairo_scale(cr, width / GRAPH_W, width / GRAPH_W);
     drawGraph(cr);
     cairo_restore(cr);
-    if (platePage) drawTabs(cr, s);
+    if (platePage) {
+        drawTabs(cr, s);
+        drawPresetBar(cr, s);
+    }
     drawOverlay(cr, s);
     cairo_restore(cr);
 }
@@ -315,14 +322,21 @@ void Gui::drawClipSign(cairo_t* cr, double decay) const {
 
 // The version, the status line and, in the amber of the hover ring, the exact value of
 // the control under the pointer or being dragged, laid out so that they never overlap.
+// Studio's preset bar takes the version's place, and the version goes to the end of the
+// plate line below.
 void Gui::drawTopLine(cairo_t* cr) {
     static const char VERSION[] = "PLUGIN VERSION " TARNEL_VERSION;
     cairo_text_extents_t e;
     font(cr, 12);
     cairo_text_extents(cr, VERSION, &e);
-    const double versionEnd = VERSION_X + e.width;
+    double versionEnd = VERSION_X + e.width;
     rgb(cr, 108, 112, 121);
-    text(cr, VERSION, VERSION_X, 20);
+    if (session && platePage) {
+        text(cr, VERSION, STATUS_END, 50, 1);
+        versionEnd = (BAR_PANEL_X + BAR_W) * GRAPH_W / PANEL_W;
+    } else {
+        text(cr, VERSION, VERSION_X, 20);
+    }
 
     const std::string status = statusLine ? statusLine() : "";
     cairo_text_extents(cr, status.c_str(), &e);

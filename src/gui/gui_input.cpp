@@ -42,6 +42,12 @@ bool Gui::takes(const Control& c, double px, double py) const {
         }
         case ControlKind::Tab:
         case ControlKind::Material: return px >= c.x0 && px <= c.x1 && py >= c.y0 && py <= c.y1;
+        case ControlKind::Bar: {
+            if (!session) return false;
+            double x = 0, y = 0;
+            barOrigin(x, y);
+            return px >= x + c.x0 && px <= x + c.x1 && py >= y + c.y0 && py <= y + c.y1;
+        }
         case ControlKind::Marker: {
             double x = 0, y = 0;
             markerPlace(c, x, y);
@@ -238,7 +244,7 @@ void Gui::fitTo(int32_t w, int32_t h) {
     originY = (shownH - height) / 2;
 }
 
-std::string Gui::signature() const {
+std::string Gui::signature() {
     char buf[400];
     int len = 0;
     auto add = [&](int n) { len = n < 0 ? len : std::min(399, len + n); };
@@ -264,7 +270,7 @@ std::string Gui::signature() const {
     if (menuParam >= 0 || editParam >= 0) sig += "|m" + std::to_string(menuParam) + ":" + std::to_string(menuHover) +
                                                  "|e" + std::to_string(editParam) + ":" + editText;
     if (statusLine) sig += statusLine();
-    return sig;
+    return sig + barSignature();
 }
 
 void Gui::pump() {

@@ -27,4 +27,29 @@ inline void label(cairo_t* cr, const char* s, double x, double y, double size, d
     text(cr, s, x, y, align);
 }
 
+inline constexpr int AMBER[3] = {208, 154, 16};
+
+// A button: filled in `fill` (lit) or dark, an amber frame (heavier under the pointer),
+// its name centred, dark on a lit button, grey on one that does nothing now.
+inline void button(cairo_t* cr, double x0, double y0, double x1, double y1, const int* fill, bool hovered,
+                   const char* name, double size, bool enabled = true) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    if (fill)
+        rgb(cr, fill[0], fill[1], fill[2]);
+    else
+        rgb(cr, 40, 42, 46);
+    cairo_fill_preserve(cr);
+    rgb(cr, AMBER[0], AMBER[1], AMBER[2]);
+    cairo_set_line_width(cr, hovered && enabled ? 3 : 1.5);
+    cairo_stroke(cr);
+    if (fill)
+        rgb(cr, 20, 20, 20);
+    else if (enabled)
+        rgb(cr, 225, 225, 220);
+    else
+        rgb(cr, 110, 112, 118);
+    label(cr, name, (x0 + x1) / 2, y1 - (y1 - y0 - size * 0.72) / 2, size, 0.5, true);
+}
+
 }  // namespace tarnelgui::paint

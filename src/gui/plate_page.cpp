@@ -34,31 +34,11 @@ struct MarkerLook {
 };
 const MarkerLook MARKER_LOOKS[3] = {{226, 70, 52, "D"}, {72, 140, 232, "L"}, {72, 200, 120, "R"}};
 
+using paint::AMBER;
+using paint::button;
 using paint::label;
 using paint::rgb;
 
-// A button: filled in `fill` (lit) or dark, an amber frame (heavier under the pointer),
-// its name centred, dark on a lit button.
-void button(cairo_t* cr, double x0, double y0, double x1, double y1, const int* fill, bool hovered, const char* name,
-            double size) {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    if (fill)
-        rgb(cr, fill[0], fill[1], fill[2]);
-    else
-        rgb(cr, 40, 42, 46);
-    cairo_fill_preserve(cr);
-    rgb(cr, 208, 154, 16);
-    cairo_set_line_width(cr, hovered ? 3 : 1.5);
-    cairo_stroke(cr);
-    if (fill)
-        rgb(cr, 20, 20, 20);
-    else
-        rgb(cr, 225, 225, 220);
-    label(cr, name, (x0 + x1) / 2, y1 - (y1 - y0 - size * 0.72) / 2, size, 0.5, true);
-}
-
-const int AMBER[3] = {208, 154, 16};
 
 double clampTo(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
 double round2(double v) { return std::round(v * 100) / 100; }
@@ -362,6 +342,7 @@ void Gui::edgeHandle(const Control& c, double& x, double& y) const {
 bool Gui::platePress(const XButtonEvent& ev, double px, double py, int hit) {
     const Control* c = controlById(hit);
     if (!c) return false;
+    if (c->kind == ControlKind::Bar) return barPress(*c, ev);
     if (c->kind == ControlKind::Tab) {
         if (ev.button != Button1) return false;
         view = c->value;

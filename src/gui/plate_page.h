@@ -53,6 +53,7 @@ enum PlateControl {
     PLATE_KNOB0 = 80,  // + 0 .. 2
     MATERIAL0 = 90,    // + 0 .. 3
     TONE_KNOB0 = 100,  // + 0 .. 6
+    PRESET_BAR0 = 110,  // + a BarButton
 };
 
 // A count to three significant figures.

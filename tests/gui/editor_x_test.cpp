@@ -715,7 +715,7 @@ TEST_F(StudioXHost, the_editors_edits_undo_and_redo) {
     for (int i = 0; i < 150; ++i) key(i % 3 ? XK_Up : XK_Down);
     const double after = now();
     for (int i = 0; i < 120; ++i) key(XK_z, ControlMask);
-    EXPECT_TRUE(p.gui->history.canUndo());
+    EXPECT_TRUE(p.gui->session->history.canUndo());
     for (int i = 0; i < 120; ++i) key(XK_z, ControlMask | ShiftMask);
     EXPECT_EQ(now(), after);
 }
@@ -729,7 +729,7 @@ TEST_F(StudioXHost, every_control_takes_its_input) {
     flushed();
     Time time = 10000;
     for (const Control& c : CONTROLS) {
-        if (c.kind == ControlKind::Tab) continue;
+        if (c.kind == ControlKind::Tab || c.kind == ControlKind::Bar) continue;  // buttons with tests of their own
         SCOPED_TRACE(testing::Message() << "control " << c.id << " (" << PD[c.param].name << ")");
         const int view = c.view == PLATE_VIEW ? 1 : c.view == TONE_VIEW ? 2 : 0;
         if (p.gui->view != view) {  // the tab of its view

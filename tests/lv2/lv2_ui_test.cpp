@@ -329,7 +329,7 @@ TEST_F(StudioUiHost, every_control_writes_its_port) {
     const double w = PD[P_LENGTH].def * k, h = PD[P_WIDTH].def * k;
     int shown = 0;
     for (const Control& c : CONTROLS) {
-        if (c.kind == ControlKind::Tab) continue;
+        if (c.kind == ControlKind::Tab || c.kind == ControlKind::Bar) continue;  // buttons with tests of their own
         SCOPED_TRACE(testing::Message() << "control " << c.id << " (" << PD[c.param].name << ")");
         const int view = c.view == PLATE_VIEW ? 1 : c.view == TONE_VIEW ? 2 : 0;
         if (view != shown) {

@@ -15,18 +15,19 @@ namespace {
 // The editor's view of the values read from the plug-in: a still frame takes no edits.
 class SnapshotModel final : public tarnelgui::EditorModel {
 public:
-    SnapshotModel(const double* values, bool studio) : values_(values), studio_(studio) {}
+    SnapshotModel(const double* values, bool studio, int count) : values_(values), studio_(studio), count_(count) {}
     double value(int param) const override { return values_[param]; }
     void setValue(int, double) override {}
     void gesture(int, bool) override {}
     std::string statusLine() const override { return ""; }
     bool finerInput() const override { return studio_; }  // Studio's editor: its labels
     bool parseText(int, const std::string&, double&) override { return false; }
-    bool offers(int) const override { return false; }
+    bool offers(int param) const override { return param >= 0 && param < count_; }
 
 private:
     const double* values_;
     bool studio_;
+    int count_;
 };
 
 }  // namespace
@@ -41,7 +42,7 @@ void writeSnapshot(PluginHost& host, const std::string& path, int view) {
     g.plate = designedPlate(values);
     g.platePage = false;  // a plug-in that offers the plate's design shows its plate view
     for (int i = 0; i < count && i < ALL_PARAMS; ++i) g.platePage |= PD[i].group == ParamGroup::Plate;
-    SnapshotModel model(values, g.platePage);
+    SnapshotModel model(values, g.platePage, count);
     tarnelgui::bindModel(g, model);
     if (view != 0 && !g.platePage)
         throw std::runtime_error(std::string(host.descriptor()->name) + (view == 1 ? " has no plate view" : " has no tone view"));

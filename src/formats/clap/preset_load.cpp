@@ -6,7 +6,7 @@
 #include "abi/clap_presets_abi.h"
 #include "extensions.h"
 #include "host.h"
-#include "presets.h"
+#include "preset_apply.h"
 #include "state.h"
 #include "user_presets.h"
 

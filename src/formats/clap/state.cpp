@@ -3,53 +3,24 @@
 #include "state.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
-#include "c_number.h"
 #include "extensions.h"
 #include "host.h"
 #include "params.h"
 
 std::string stateText(const Plugin& p, bool forPreset) {
-    char buf[1024];
-    size_t used = 0;
-    if (forPreset) used = size_t(tarnel::printC(buf, sizeof buf, "%s\n", PRESET_LINE));
-    for (int id = 0; id < p.edition->params.count; ++id) {
-        if (forPreset && !PD[id].setByPresets) continue;
-        const int n = tarnel::printC(buf + used, sizeof buf - used, "%d=%.17g\n", id, p.core.value(id));
-        if (n > 0) used += std::min(size_t(n), sizeof buf - 1 - used);
-    }
-    return std::string(buf, used);
+    double values[ALL_PARAMS] = {};
+    for (int id = 0; id < p.edition->params.count; ++id) values[id] = p.core.value(id);
+    return statetext::write(values, p.edition->params.count, forPreset, forPreset);
 }
 
 void applyStateText(Plugin& p, const std::string& text, bool keepMixOutput) {
     const int count = p.edition->params.count;
-    bool seen[ALL_PARAMS] = {};
+    const statetext::Read read = statetext::read(text, count);
     // Only Studio saves presets so; Tarnel 9 reads every text as a whole state.
-    const bool preset = p.edition == &STUDIO_EDITION && text.compare(0, sizeof PRESET_LINE - 1, PRESET_LINE) == 0;
-    const bool keep = keepMixOutput || preset;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        // An id that does not fit in 32 bits is skipped rather than wrapped onto a parameter.
-        const long long id = std::strtoll(line.substr(0, eq).c_str(), nullptr, 10);
-        const double value = tarnel::parseC(line.c_str() + eq + 1);
-        if (id < 0 || id >= count || !std::isfinite(value)) continue;
-        if (keep && !PD[id].setByPresets) continue;
-        p.core.setValue(int(id), clampToRow(int(id), value));
-        seen[id] = true;
-    }
+    const bool keep = keepMixOutput || (p.edition == &STUDIO_EDITION && read.preset);
     for (int id = 0; id < count; ++id)
-        if (!seen[id] && !(keep && !PD[id].setByPresets)) p.core.setValue(id, PD[id].def);
+        if (!(keep && !PD[id].setByPresets)) p.core.setValue(id, read.named[id] ? read.value[id] : PD[id].def);
     p.core.valuesReplaced();
     p.core.requestResponse();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editor_session.h"
+
 namespace tarnelgui {
 
 struct Gui;
@@ -16,6 +18,7 @@ struct MenuEntry {
     std::string label;
     bool enabled;
     int action;
+    bool heading = false;  // a group's name over its entries
 };
 
 class EditorModel {
@@ -53,6 +56,9 @@ public:
     // not be taken (a paste with nothing copied, a parameter the edition lacks).
     std::vector<MenuEntry> menuEntries(int param) const;
     bool menuAction(int param, int action);
+
+    // What the editor remembers of this instance while its windows come and go.
+    EditorSession session;
 };
 
 // Binds the editor's callables to a model that outlives it; with the finer input, the

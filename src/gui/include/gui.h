@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "edit_history.h"
-
 #include "editor_model.h"
+#include "editor_session.h"
 #include "editor_sizing.h"
 #include "plate.h"
 
@@ -104,6 +104,8 @@ struct Gui {
     void loadPanel();
     // The readout of the dragged or hovered control; empty when none is wanted.
     std::string readoutText() const;
+    // What a button of the preset bar does, for the readout.
+    static std::string barHint(int button);
     // The plate line of the graph band for the decay the plate has now.
     std::string plateLine() const;
     // Studio: the plate heard, as the panel's name block gives it ("steel plate 2 m x 1 m x 0.5 mm").
@@ -140,10 +142,42 @@ struct Gui {
     // Undoes (redoes) the editor's last edit; false when there is none.
     bool undo();
     bool redo();
-    EditHistory history;     // the editor's own edits (Studio)
-    bool replaying = false;  // while undo or redo sets values: they are not noted
+    EditorSession* session = nullptr;  // the model's (Studio): history, presets, A/B
+    int paramCount = 0;                // the parameters the edition has
+    bool replaying = false;            // while undo or redo sets values: they are not noted
+
+    // Studio's preset bar (preset_bar.cpp).
+    // The preset shown: the one loaded from the bar, or else the one the values are; empty
+    // for none. Edited: the values it set have changed since.
+    std::string presetName();
+    bool presetEdited() const;
+    void stepPreset(int direction);  // the previous (-1) or next preset, round the list
+    void loadFactoryPreset(int index);
+    void loadUserPreset(size_t index);
+    // Saves over the user preset shown, or asks for a name.
+    void savePreset();
+    // A name typed into the name field: a preset saved under it, or the one shown renamed.
+    void commitName(int field, const std::string& name);
+    void deletePreset();
+    void switchSlot(int slot);  // A (0) or B (1)
+    void copyAToB();
+    std::vector<MenuEntry> presetEntries();
+    void presetAction(int action);
 
 private:
+    void barOrigin(double& x, double& y) const;
+    void listUserPresets();
+    const userpresets::Listing& userPresets();
+    long userPresetShown();
+    std::string presetText() const;
+    std::string barSignature();
+    void loadValues(const EditHistory::Values& set, EditHistory::Bar after);
+    bool barPress(const Control& c, const XButtonEvent& ev);
+    void openPresetMenu();
+    void drawPresetBar(cairo_t* cr, double s);
+    // The open menu's geometry: its entries in columns of `menuRows`, each `menuW` wide.
+    double menuW = 0, menuRowH = 0;
+    int menuRows = 1;
     void drawPanel(cairo_t* cr, double s);
     void drawTabs(cairo_t* cr, double s);
     void drawPlateView(cairo_t* cr, double s);
@@ -190,12 +224,14 @@ private:
     // Where an edge's handle sits on the plate drawn now.
     void edgeHandle(const Control& c, double& x, double& y) const;
     bool knobPress(const Control& c, const XButtonEvent& ev);
-    std::string signature() const;
+    std::string signature();
     double dragTo(const XMotionEvent& ev, double s);
     bool openMenu(int param, const XButtonEvent& ev, double px, double py);
     bool menuPress(const XButtonEvent& ev, double px, double py);
     bool menuMotion(double px, double py);
     int menuRow(double px, double py) const;  // the menu's entry at a point, -1 for none
+    void placeMenu(double px, double py, double w, double rowH);
+    void drawMenu(cairo_t* cr) const;
     void openTextField(int param);
     void closeTextField(bool commit);
     void selectKeys(bool on);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "param_table.h"
 
 // The factory presets, one table for every format. A preset sets the plate (decay, bass
@@ -32,11 +34,7 @@ double presetValue(const FactoryPreset& preset, int id);
 // The preset with this load key, or nullptr.
 const FactoryPreset* findPreset(const char* key);
 
-namespace tarnel {
-class Instance;
-}
-// [main-thread] Sets the preset's values as an edit would: decay, bass cut and pre-delay,
-// and the plate's design where the edition's `params` have it (the classic plate for a preset
-// without one). The response goes to the worker like any other change. Mix and output
-// are left alone.
-void applyPreset(tarnel::Instance& c, const FactoryPreset& preset, const ParamSet& params = CLASSIC_PARAMS);
+// The group a preset is listed under: its name up to ": " ("Classic", "Designed").
+std::string presetGroup(const FactoryPreset& preset);
+// Its name without the group.
+std::string presetShortName(const FactoryPreset& preset);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "instance.h"
 #include "param_table.h"
 
 namespace {
@@ -78,8 +77,12 @@ double presetValue(const FactoryPreset& preset, int id) {
     }
 }
 
-void applyPreset(tarnel::Instance& c, const FactoryPreset& preset, const ParamSet& params) {
-    for (int id = 0; id < params.count; ++id)
-        if (PD[id].setByPresets) c.setValue(id, clampToRow(id, presetValue(preset, id)));
-    c.requestResponse();
+std::string presetGroup(const FactoryPreset& preset) {
+    const char* colon = std::strstr(preset.name, ": ");
+    return colon ? std::string(preset.name, size_t(colon - preset.name)) : std::string();
+}
+
+std::string presetShortName(const FactoryPreset& preset) {
+    const char* colon = std::strstr(preset.name, ": ");
+    return colon ? std::string(colon + 2) : std::string(preset.name);
 }

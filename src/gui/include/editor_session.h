@@ -1,0 +1,29 @@
+#pragma once
+
+// What Studio's editor remembers of its instance beyond one window's life (the editor
+// model owns it; a CLAP instance keeps it while the host closes and opens the editor): the
+// history of its edits, the preset loaded, the A/B slots, and the user's presets as last
+// listed.
+#include <string>
+#include <vector>
+
+#include "edit_history.h"
+#include "user_presets.h"
+
+namespace tarnelgui {
+
+struct EditorSession {
+    EditHistory history;
+    EditHistory::Bar bar;        // the preset loaded and the slot in use
+    bool loadMixOutput = false;  // user presets load the mix and output too
+    // The two settings A and B: every value of the other slot, and what its bar showed;
+    // a slot not yet visited starts as a copy of the one in use.
+    EditHistory::Values slotValues[2];
+    EditHistory::Bar slotBar[2];
+    bool slotKept[2] = {};
+    userpresets::Listing user;  // read when the bar is first drawn and after each change
+    bool listed = false;
+    std::string message;        // what the last save, rename or delete could not do
+};
+
+}  // namespace tarnelgui
