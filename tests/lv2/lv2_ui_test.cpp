@@ -21,6 +21,7 @@
 #include "pointer_events.h"
 #include "screen_dpi.h"
 #include "plate_page.h"
+#include "preset_bar.h"
 
 namespace {
 
@@ -400,4 +401,52 @@ TEST_F(StudioUiHost, every_control_writes_its_port) {
         EXPECT_NE(rec.log.find(" w" + port + "=" + reset), std::string::npos) << rec.log;
         framed("its menu");
     }
+}
+
+// The Studio edition's preset bar in an LV2 host: a preset's values go to the host's ports,
+// each framed by touch; the host's echo of them, as floats, leaves the preset unmarked;
+// undo writes the values before it back.
+TEST_F(StudioUiHost, the_preset_bar_writes_a_presets_ports) {
+    using namespace tarnelgui;
+    auto at = [](BarButton b) { return BAR_PANEL_X + (BAR_X[b][0] + BAR_X[b][1]) / 2; };
+    const double y = BAR_PANEL_Y + BAR_H / 2;
+    rec.log.clear();
+    button(ButtonPress, at(BAR_NEXT), y, Button1, true);  // from no preset: the first, the vocal plate
+    const std::string decay = std::to_string(paramPort(P_DECAY)), mix = std::to_string(paramPort(P_MIX));
+    EXPECT_NE(rec.log.find(" t" + decay + "+ w" + decay + "=2.2 t" + decay + "-"), std::string::npos) << rec.log;
+    EXPECT_EQ(rec.log.find(" w" + mix + "="), std::string::npos) << "the mix is the session's";
+
+    // The host sends every value back as it stores it.
+    auto echo = [&] {
+        for (size_t w = rec.log.find(" w"); w != std::string::npos; w = rec.log.find(" w", w + 1)) {
+            const size_t eq = rec.log.find('=', w);
+            portEvent(uint32_t(std::stoul(rec.log.substr(w + 2, eq - w - 2))), std::stof(rec.log.substr(eq + 1)));
+        }
+        rec.log.clear();
+    };
+    // The name box's pixels (the window is 1400 wide: 0.7 pixels a panel unit).
+    const int x0 = int((BAR_PANEL_X + BAR_X[BAR_NAME][0]) * 0.7) + 4, x1 = int((BAR_PANEL_X + BAR_X[BAR_NAME][1]) * 0.7) - 4;
+    auto mark = [&] {
+        for (int i = 0; i < 5; ++i) {
+            idle->idle(ui);
+            XSync(d, False);
+        }
+        const std::vector<unsigned long> all = pixels(d, widget, 1400, 600);
+        std::vector<unsigned long> box;
+        for (int py = int(BAR_PANEL_Y * 0.7) + 4; py < int((BAR_PANEL_Y + BAR_H) * 0.7) - 4; ++py)
+            for (int px = x0; px < x1; ++px) box.push_back(all[size_t(py) * 1400 + size_t(px)]);
+        return box;
+    };
+    const std::vector<unsigned long> unmarked = mark();
+    echo();
+    EXPECT_EQ(mark(), unmarked) << "no edited mark from the host's floats";
+    button(ButtonPress, 760, 128, Button4, true);  // the decay knob: edited
+    echo();
+    EXPECT_NE(mark(), unmarked);
+
+    button(ButtonPress, at(BAR_UNDO), y, Button1, true);
+    EXPECT_EQ(rec.log, " t" + decay + "+ w" + decay + "=2.2 t" + decay + "-");
+    echo();
+    button(ButtonPress, at(BAR_UNDO), y, Button1, true);
+    EXPECT_NE(rec.log.find(" w" + decay + "=2 "), std::string::npos) << rec.log;
 }

@@ -75,6 +75,9 @@ struct Gui {
     double menuX = 0, menuY = 0;
     std::vector<MenuEntry> menu;
     int32_t menuHover = -1;
+    // Its geometry: the entries in columns of `menuRows` rows `menuRowH` high, `menuW` wide.
+    double menuW = 0, menuRowH = 0;
+    int menuRows = 1;
     // The text field while it is open: its parameter and text, and the window that had
     // the keyboard before it.
     int32_t editParam = -1;
@@ -175,9 +178,6 @@ private:
     bool barPress(const Control& c, const XButtonEvent& ev);
     void openPresetMenu();
     void drawPresetBar(cairo_t* cr, double s);
-    // The open menu's geometry: its entries in columns of `menuRows`, each `menuW` wide.
-    double menuW = 0, menuRowH = 0;
-    int menuRows = 1;
     void drawPanel(cairo_t* cr, double s);
     void drawTabs(cairo_t* cr, double s);
     void drawPlateView(cairo_t* cr, double s);
