@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "clap_studio_abi.h"
@@ -17,6 +18,7 @@
 #include "layout.h"
 #include "panel_fit.h"
 #include "plate_page.h"
+#include "preset_bar.h"
 #include "pointer_events.h"
 
 namespace {
@@ -30,6 +32,8 @@ struct HostDisplay {
     Window window = 0;
     HostDisplay() {
         if (!display) fuzz::fail("no X server (run under xvfb-run)");
+        // The preset bar's saves go nowhere: a folder that cannot be made.
+        setenv("XDG_DATA_HOME", "/nonexistent/tarnel-fuzz", 1);
         XSetErrorHandler(ignoreErrors);  // events sent to a window the editor has just dropped
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1400, 600, 0, 0, 0);
         XMapWindow(display, window);
@@ -43,8 +47,9 @@ HostDisplay& host() {
 }
 
 // Where the controls are, in panel units (2000 across): the knobs, the switch, the meter
-// and the lamp, the readout, the tabs, and on Studio's plate view its knobs, materials,
-// the plate and its edges. Most pointer events land near one of them.
+// and the lamp, the readout, the tabs, the preset bar (on the panel and beside the tabs),
+// and on Studio's plate view its knobs, materials, the plate and its edges. Most pointer
+// events land near one of them.
 struct Spot {
     double x, y;
 };
@@ -62,6 +67,10 @@ constexpr Spot SPOTS[] = {
     {tarnelgui::MAT_X0 + 3.5 * tarnelgui::MAT_W, tarnelgui::MAT_Y0 + 25},
     {tarnelgui::PLATE_X0, tarnelgui::PLATE_Y0},           {tarnelgui::PLATE_X0 + 300, tarnelgui::PLATE_Y0 + 200},
     {tarnelgui::PLATE_X0 + 600, tarnelgui::PLATE_Y0 + 400}, {tarnelgui::PLATE_X0 + 1080, tarnelgui::PLATE_Y0 + 720},
+    {tarnelgui::BAR_PANEL_X + 20, tarnelgui::BAR_PANEL_Y + 18},  {tarnelgui::BAR_PANEL_X + 300, tarnelgui::BAR_PANEL_Y + 18},
+    {tarnelgui::BAR_PANEL_X + 570, tarnelgui::BAR_PANEL_Y + 18}, {tarnelgui::BAR_PANEL_X + 700, tarnelgui::BAR_PANEL_Y + 18},
+    {tarnelgui::BAR_PANEL_X + 870, tarnelgui::BAR_PANEL_Y + 18}, {tarnelgui::BAR_VIEW_X + 300, tarnelgui::BAR_VIEW_Y + 18},
+    {tarnelgui::BAR_VIEW_X + 760, tarnelgui::BAR_VIEW_Y + 18},   {tarnelgui::BAR_PANEL_X + 400, 500},
 };
 
 constexpr KeySym KEYS[] = {XK_Up,   XK_Down,   XK_Left,      XK_Right,  XK_Page_Up, XK_Page_Down, XK_Return,
