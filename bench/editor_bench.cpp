@@ -1,12 +1,16 @@
 // The editor's cost on the host's main thread, per timer tick (the host ticks it about
 // 30 times a second): idle (nothing changes: the status line's load figure alone, refreshed
 // every 15th tick), and with a value changing every tick (a frame each). Each library's
-// editor at 1400 x 600 in a host window, through its CLAP entry; needs an X server
-// (xvfb-run).
+// editor at 1400 x 600 in a host window, through its CLAP entry; Studio's again with 100
+// presets of the user's, none of them the setting (its preset bar looks for the preset the
+// values are on every tick). Needs an X server (xvfb-run).
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "test_host.h"
 
@@ -69,7 +73,17 @@ int main() {
     }
     std::printf("the editor on the main thread, 1400 x 600, CPU time of the calling thread per timer tick\n");
     measure("Tarnel 9", CLASSIC_PATH, d);
+    char home[] = "/tmp/tarnel-bench-XXXXXX";
+    if (!mkdtemp(home)) return 1;
+    setenv("XDG_DATA_HOME", home, 1);  // none of the user's
     measure("Tarnel 9 Studio", STUDIO_PATH, d);
+    const std::string folder = std::string(home) + "/tarnel9/presets";
+    if (std::system(("mkdir -p " + folder).c_str()) != 0) return 1;
+    for (int i = 0; i < 100; ++i)
+        std::ofstream(folder + "/bench " + std::to_string(i) + ".preset")
+            << "# bench " << i << "\n# preset: the mix and output stay as they are\n0=" << 1 + i * 0.03 << "\n";
+    measure("  100 user's", STUDIO_PATH, d);
+    if (std::system((std::string("rm -rf ") + home).c_str()) != 0) return 1;
     XCloseDisplay(d);
     return 0;
 }

@@ -83,6 +83,9 @@ void Gui::barOrigin(double& x, double& y) const {
 void Gui::listUserPresets() {
     if (!session) return;
     session->user = userpresets::list();
+    session->userSets.clear();
+    for (const userpresets::Preset& p : session->user.presets)
+        session->userSets.push_back(userValues(p.state, paramCount, false));
     session->listed = true;
 }
 
@@ -110,8 +113,9 @@ std::string Gui::presetName() {
     };
     for (const FactoryPreset& p : PRESETS)
         if (factoryOffered(p, paramCount) && matches(factoryValues(p, paramCount))) return p.name;
-    for (const userpresets::Preset& p : userPresets().presets)
-        if (matches(userValues(p.state, paramCount, false))) return p.name;
+    const userpresets::Listing& mine = userPresets();
+    for (size_t i = 0; i < mine.presets.size(); ++i)
+        if (matches(session->userSets[i])) return mine.presets[i].name;
     return "";
 }
 
@@ -150,7 +154,7 @@ void Gui::loadUserPreset(size_t index) {
     const userpresets::Preset p = mine.presets[index];
     const Values set = userValues(p.state, paramCount, session->loadMixOutput);
     // The edited mark compares what presets set, whether the mix and output came too or not.
-    loadValues(set, {p.name, userValues(p.state, paramCount, false), 0});
+    loadValues(set, {p.name, session->userSets[index], 0});
 }
 
 void Gui::stepPreset(int direction) {

@@ -22,6 +22,7 @@ struct EditorSession {
     EditHistory::Bar slotBar[2];
     bool slotKept[2] = {};
     userpresets::Listing user;  // read when the bar is first drawn and after each change
+    std::vector<EditHistory::Values> userSets;  // what each of them sets, read once per listing
     bool listed = false;
     std::string message;        // what the last save, rename or delete could not do
 };
