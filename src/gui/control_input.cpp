@@ -223,7 +223,9 @@ void Gui::placeMenu(double px, double py, double w, double rowH) {
     const double frameH = PANEL_W * HEIGHT_PER_2000 / 2000;
     menuW = w;
     menuRowH = rowH;
-    const int fit = std::max(1, int((frameH - 8) / rowH));
+    // Below the point where the frame leaves room for a few rows there, else the frame's height.
+    const int below = int((frameH - 4 - py) / rowH);
+    const int fit = below >= 8 || size_t(below) >= menu.size() ? std::max(1, below) : std::max(1, int((frameH - 8) / rowH));
     const int maxColumns = std::max(1, int(PANEL_W / w));
     if (menu.size() > size_t(fit * maxColumns)) menu.resize(size_t(fit * maxColumns));
     menuRows = std::min(int(menu.size()), fit);
@@ -300,17 +302,25 @@ void Gui::drawMenu(cairo_t* cr) const {
             cairo_rectangle(cr, x + 2, y + 2, menuW - 4, menuRowH - 4);
             cairo_fill(cr);
         }
-        if (menu[i].heading)
+        const MenuStyle style = menu[i].style;
+        if (style == MenuStyle::Heading)
             rgb(cr, AMBER[0], AMBER[1], AMBER[2]);
         else if (menu[i].enabled)
             rgb(cr, 235, 235, 228);
         else
             rgb(cr, 110, 112, 118);
-        font(cr, size, menu[i].heading);
+        font(cr, size, style == MenuStyle::Heading);
         cairo_save(cr);
         cairo_rectangle(cr, x, y, menuW - 8, menuRowH);
         cairo_clip(cr);  // a long entry (a skipped file's reason) ends at its column
-        text(cr, menu[i].label.c_str(), x + 16, y + menuRowH * 0.68);
+        const double textY = y + menuRowH * 0.68;
+        if (style == MenuStyle::Current) {
+            cairo_move_to(cr, x + 18, textY);
+            cairo_show_text(cr, "\u2022");
+        }
+        // Placed by the pen, not the ink: a column's entries start in one line.
+        cairo_move_to(cr, x + (style == MenuStyle::Item || style == MenuStyle::Current ? 40 : 16), textY);
+        cairo_show_text(cr, menu[i].label.c_str());
         cairo_restore(cr);
     }
 }

@@ -304,16 +304,17 @@ std::vector<MenuEntry> Gui::presetEntries() {
         if (!factoryOffered(p, paramCount)) continue;
         if (presetGroup(p) != group) {
             group = presetGroup(p);
-            entries.push_back({group, false, 0, true});
+            entries.push_back({group, false, 0, MenuStyle::Heading});
         }
-        entries.push_back({(now == p.name ? "\u2022 " : "   ") + presetShortName(p), true, PA_FACTORY + i});
+        entries.push_back({presetShortName(p), true, PA_FACTORY + i, now == p.name ? MenuStyle::Current : MenuStyle::Item});
     }
-    entries.push_back({"Yours", false, 0, true});
+    entries.push_back({"Yours", false, 0, MenuStyle::Heading});
     const userpresets::Listing& list = session->user;
     for (size_t i = 0; i < list.presets.size(); ++i)
-        entries.push_back({(long(i) == mine ? "\u2022 " : "   ") + list.presets[i].name, true, PA_USER + int(i)});
-    if (list.presets.empty()) entries.push_back({"   none saved yet", false, 0});
-    for (const std::string& skipped : list.skipped) entries.push_back({"   skipped " + skipped, false, 0});
+        entries.push_back(
+            {list.presets[i].name, true, PA_USER + int(i), long(i) == mine ? MenuStyle::Current : MenuStyle::Item});
+    if (list.presets.empty()) entries.push_back({"none saved yet", false, 0, MenuStyle::Item});
+    for (const std::string& skipped : list.skipped) entries.push_back({"skipped " + skipped, false, 0, MenuStyle::Item});
     return entries;
 }
 

@@ -59,16 +59,12 @@ struct PresetBarHost : XHost {
         button(ButtonPress, cx, cy, Button1, time += 1000);
         button(ButtonRelease, cx, cy, Button1, time += 10);
     }
-    // The preset menu's entry that begins with `label` (after its mark), clicked.
+    // The preset menu's entry that begins with `label`, clicked.
     void choose(const std::string& label) {
         press(BAR_NAME);
         ASSERT_EQ(p.gui->menuParam, PRESET_MENU);
         for (size_t i = 0; i < p.gui->menu.size(); ++i) {
-            std::string entry = p.gui->menu[i].label;
-            const std::string mark = "\u2022 ";
-            if (entry.compare(0, mark.size(), mark) == 0) entry.erase(0, mark.size());
-            entry.erase(0, entry.find_first_not_of(' '));
-            if (entry.compare(0, label.size(), label) != 0) continue;
+            if (p.gui->menu[i].label.compare(0, label.size(), label) != 0) continue;
             const int column = int(i) / p.gui->menuRows, row = int(i) % p.gui->menuRows;
             const double x = p.gui->menuX + p.gui->menuW * (column + 0.5), y = p.gui->menuY + p.gui->menuRowH * (row + 0.5);
             move(x, y);

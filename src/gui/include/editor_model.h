@@ -13,12 +13,16 @@ namespace tarnelgui {
 
 struct Gui;
 
-// One entry of a control's own menu.
+// How a menu entry is drawn: plain, a group's name, an entry of a group (indented), or the
+// one of them in use (with a bullet).
+enum class MenuStyle { Plain, Heading, Item, Current };
+
+// One entry of a menu: a control's own or the preset menu.
 struct MenuEntry {
     std::string label;
     bool enabled;
     int action;
-    bool heading = false;  // a group's name over its entries
+    MenuStyle style = MenuStyle::Plain;
 };
 
 class EditorModel {
