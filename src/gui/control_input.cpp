@@ -89,25 +89,19 @@ bool replay(Gui& g, const EditHistory::Values& set) {
 }  // namespace
 
 // Takes back (or brings back) the history's last step, and the preset bar with it.
-bool Gui::undo() {
+bool Gui::moveInHistory(bool back) {
     EditHistory::Values set;
     const EditHistory::Bar* bar = nullptr;
-    if (!session || !session->history.undo(set, &bar)) return false;
+    if (!session || !(back ? session->history.undo(set, &bar) : session->history.redo(set, &bar))) return false;
     if (bar) session->bar = *bar;
     session->message.clear();
     replay(*this, set);
     return true;
 }
 
-bool Gui::redo() {
-    EditHistory::Values set;
-    const EditHistory::Bar* bar = nullptr;
-    if (!session || !session->history.redo(set, &bar)) return false;
-    if (bar) session->bar = *bar;
-    session->message.clear();
-    replay(*this, set);
-    return true;
-}
+bool Gui::undo() { return moveInHistory(true); }
+
+bool Gui::redo() { return moveInHistory(false); }
 
 bool Gui::key(const XKeyEvent& ev) {
     char chars[16] = {};

@@ -125,7 +125,8 @@ std::string Gui::barSignature() {
            (session->history.canUndo() ? "u" : "") + (session->history.canRedo() ? "r" : "") + session->message;
 }
 
-// Sets `set` as edits, one step of the history taking the bar to `after`.
+// Sets `set` as edits, one step of the history taking the bar to `after` (its slot the
+// one in use after the step).
 void Gui::loadValues(const Values& set, EditHistory::Bar after) {
     if (!session) return;
     session->message.clear();
@@ -137,15 +138,14 @@ void Gui::loadValues(const Values& set, EditHistory::Bar after) {
         setValue(id, v);
         if (gesture) gesture(id, false);
     }
-    after.slot = before.slot;
     session->history.endStep(before, after);
     session->bar = std::move(after);
 }
 
 void Gui::loadFactoryPreset(int index) {
-    if (index < 0 || index >= PRESET_COUNT || !factoryOffered(PRESETS[index], paramCount)) return;
+    if (!session || index < 0 || index >= PRESET_COUNT || !factoryOffered(PRESETS[index], paramCount)) return;
     const Values set = factoryValues(PRESETS[index], paramCount);
-    loadValues(set, {PRESETS[index].name, set, 0});
+    loadValues(set, {PRESETS[index].name, set, session->bar.slot});
 }
 
 void Gui::loadUserPreset(size_t index) {
@@ -154,7 +154,7 @@ void Gui::loadUserPreset(size_t index) {
     const userpresets::Preset p = mine.presets[index];
     const Values set = userValues(p.state, paramCount, session->loadMixOutput);
     // The edited mark compares what presets set, whether the mix and output came too or not.
-    loadValues(set, {p.name, session->userSets[index], 0});
+    loadValues(set, {p.name, session->userSets[index], session->bar.slot});
 }
 
 void Gui::stepPreset(int direction) {
@@ -254,20 +254,9 @@ void Gui::switchSlot(int slot) {
         s.slotBar[slot] = s.bar;
         s.slotKept[slot] = true;
     }
-    const Values set = s.slotValues[slot];
     EditHistory::Bar after = s.slotBar[slot];
-    const EditHistory::Bar before = s.bar;
-    s.message.clear();
-    s.history.beginStep();
-    for (auto [id, v] : set) {
-        if (getValue(id) == v) continue;
-        if (gesture) gesture(id, true);
-        setValue(id, v);
-        if (gesture) gesture(id, false);
-    }
     after.slot = slot;
-    s.history.endStep(before, after);
-    s.bar = std::move(after);
+    loadValues(s.slotValues[slot], std::move(after));
 }
 
 void Gui::copyAToB() {
@@ -283,7 +272,9 @@ void Gui::copyAToB() {
         return;
     }
     if (!s.slotKept[0]) return;
-    loadValues(s.slotValues[0], s.slotBar[0]);  // B in use: it becomes what A holds
+    EditHistory::Bar a = s.slotBar[0];  // B in use: it becomes what A holds
+    a.slot = 1;
+    loadValues(s.slotValues[0], std::move(a));
 }
 
 std::vector<MenuEntry> Gui::presetEntries() {

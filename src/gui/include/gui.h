@@ -168,6 +168,7 @@ struct Gui {
     void presetAction(int action);
 
 private:
+    bool moveInHistory(bool back);
     void barOrigin(double& x, double& y) const;
     void listUserPresets();
     const userpresets::Listing& userPresets();
