@@ -80,8 +80,15 @@ void Gui::barOrigin(double& x, double& y) const {
     y = view == 0 ? BAR_PANEL_Y : BAR_VIEW_Y;
 }
 
-void Gui::listUserPresets() {
+void Gui::listPresets() {
     if (!session) return;
+    session->factory.clear();
+    session->factorySets.clear();
+    for (int i = 0; i < PRESET_COUNT; ++i)
+        if (factoryOffered(PRESETS[i], paramCount)) {
+            session->factory.push_back(i);
+            session->factorySets.push_back(factoryValues(PRESETS[i], paramCount));
+        }
     session->user = userpresets::list();
     session->userSets.clear();
     for (const userpresets::Preset& p : session->user.presets)
@@ -90,7 +97,7 @@ void Gui::listUserPresets() {
 }
 
 const userpresets::Listing& Gui::userPresets() {
-    if (session && !session->listed) listUserPresets();
+    if (session && !session->listed) listPresets();
     static const userpresets::Listing NONE;
     return session ? session->user : NONE;
 }
@@ -111,9 +118,9 @@ std::string Gui::presetName() {
             if (!near(getValue(id), v)) return false;
         return true;
     };
-    for (const FactoryPreset& p : PRESETS)
-        if (factoryOffered(p, paramCount) && matches(factoryValues(p, paramCount))) return p.name;
-    const userpresets::Listing& mine = userPresets();
+    const userpresets::Listing& mine = userPresets();  // the factory's listed with them
+    for (size_t i = 0; i < session->factory.size(); ++i)
+        if (matches(session->factorySets[i])) return PRESETS[session->factory[i]].name;
     for (size_t i = 0; i < mine.presets.size(); ++i)
         if (matches(session->userSets[i])) return mine.presets[i].name;
     return "";
@@ -158,10 +165,9 @@ void Gui::loadUserPreset(size_t index) {
 }
 
 void Gui::stepPreset(int direction) {
-    std::vector<int> factory;
-    for (int i = 0; i < PRESET_COUNT; ++i)
-        if (factoryOffered(PRESETS[i], paramCount)) factory.push_back(i);
+    if (!session) return;
     const userpresets::Listing& mine = userPresets();
+    const std::vector<int>& factory = session->factory;
     const long n = long(factory.size() + mine.presets.size());
     if (n == 0) return;
     const std::string now = presetName();
@@ -228,7 +234,7 @@ void Gui::commitName(int field, const std::string& typed) {
         }
         session->bar.preset = name;
     }
-    listUserPresets();
+    listPresets();
 }
 
 void Gui::deletePreset() {
@@ -238,7 +244,7 @@ void Gui::deletePreset() {
     if (!userpresets::remove(name)) session->message = "NOT DELETED: " + name;
     session->bar.preset.clear();
     session->bar.presetValues.clear();
-    listUserPresets();
+    listPresets();
 }
 
 void Gui::switchSlot(int slot) {
@@ -280,7 +286,7 @@ void Gui::copyAToB() {
 std::vector<MenuEntry> Gui::presetEntries() {
     std::vector<MenuEntry> entries;
     if (!session) return entries;
-    listUserPresets();  // presets saved by another instance show up too
+    listPresets();  // presets saved by another instance show up too
     const long mine = userPresetShown();
     const std::string now = presetName();
     const std::string shown = mine >= 0 ? " \u201c" + now + "\u201d" : "";
@@ -290,9 +296,8 @@ std::vector<MenuEntry> Gui::presetEntries() {
     entries.push_back({std::string(session->loadMixOutput ? "\u2611" : "\u2610") + " Load the mix and output too", true,
                        PA_MIX_OUTPUT});
     std::string group;
-    for (int i = 0; i < PRESET_COUNT; ++i) {
+    for (const int i : session->factory) {
         const FactoryPreset& p = PRESETS[i];
-        if (!factoryOffered(p, paramCount)) continue;
         if (presetGroup(p) != group) {
             group = presetGroup(p);
             entries.push_back({group, false, 0, MenuStyle::Heading});

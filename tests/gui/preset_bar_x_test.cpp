@@ -48,7 +48,9 @@ struct PresetBarHost : XHost {
             setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
-        if (!home.empty()) EXPECT_EQ(system(("rm -rf '" + home + "'").c_str()), 0);
+        if (!home.empty()) {
+            EXPECT_EQ(system(("rm -rf '" + home + "'").c_str()), 0);
+        }
     }
 
     // A click on a button of the bar where the view shows it.

@@ -21,8 +21,12 @@ struct EditorSession {
     EditHistory::Values slotValues[2];
     EditHistory::Bar slotBar[2];
     bool slotKept[2] = {};
-    userpresets::Listing user;  // read when the bar is first drawn and after each change
-    std::vector<EditHistory::Values> userSets;  // what each of them sets, read once per listing
+    // The presets as the bar walks them, listed when it is first drawn and after each change:
+    // the edition's factory presets (indices into PRESETS) and the user's, with what each sets.
+    std::vector<int> factory;
+    std::vector<EditHistory::Values> factorySets;
+    userpresets::Listing user;
+    std::vector<EditHistory::Values> userSets;
     bool listed = false;
     std::string message;        // what the last save, rename or delete could not do
 };

@@ -170,7 +170,7 @@ struct Gui {
 private:
     bool moveInHistory(bool back);
     void barOrigin(double& x, double& y) const;
-    void listUserPresets();
+    void listPresets();
     const userpresets::Listing& userPresets();
     long userPresetShown();
     std::string presetText() const;
